@@ -45,20 +45,28 @@ struct ColumnInfo
     int length = 0;
 };
 
-// Who may do one kind of access to a table or view through the generic query and row methods.
+// Who may do one kind of access to a table or view through the generic query and row methods. A relation whose
+// read is undeclared is read by nobody (tests/db holds every relation to a declaration).
 struct Grant
 {
-    enum class Who { Anyone, Rights, Administrator, Nobody, Unrestricted };
+    enum class Who { Anyone, Rights, Administrator, Nobody, Unrestricted, Undeclared };
     Who who = Who::Nobody;
     // For Rights: any one of these codes grants it; the first names the right in a refusal. For Unrestricted: the
     // restriction rights, any one of which withholds it from an operator who is no administrator.
     QStringList rights;
+    // For Unrestricted: rights that grant it also to an operator a restriction right withholds it from (the forms
+    // that show a list a reminder reads as well).
+    QStringList despite = {};
 
     static Grant anyone() { return { Who::Anyone, {} }; }
     static Grant right(QStringList codes) { return { Who::Rights, std::move(codes) }; }
     static Grant administrator() { return { Who::Administrator, {} }; }
     static Grant nobody() { return { Who::Nobody, {} }; }
-    static Grant unrestricted(QStringList codes) { return { Who::Unrestricted, std::move(codes) }; }
+    static Grant unrestricted(QStringList codes, QStringList despite = {})
+    {
+        return { Who::Unrestricted, std::move(codes), std::move(despite) };
+    }
+    static Grant undeclared() { return { Who::Undeclared, {} }; }
 };
 
 // Rows that belong to one operator (the owner column holds his staff id): he may update and delete them even
@@ -124,7 +132,9 @@ struct OperatorQuota
 // What the generic methods may do with a relation. Views are only ever read.
 struct RelationAccess
 {
-    Grant read = Grant::anyone();
+    // Who reads it: the holders of a right of a form that shows it, or every operator for the lookups that forms
+    // everywhere read (directories and dictionaries of the pickers); administrators hold every right.
+    Grant read = Grant::undeclared();
     QList<ColumnRead> columnReads = {};
     RowScope rows = {};
     Grant insert = Grant::nobody();

@@ -63,6 +63,7 @@ QString refusalOf(const Grant &grant, const QString &closed)
         return RightsVocabulary::withdrawal(grant.rights.value(0));
     case Grant::Who::Anyone:
     case Grant::Who::Nobody:
+    case Grant::Who::Undeclared:
         break;
     }
     return blocked + closed;
@@ -108,8 +109,11 @@ bool AccessCheck::grants(const Grant &grant) const
     case Grant::Who::Unrestricted:
         return m_caller.administrator
             || std::none_of(grant.rights.begin(), grant.rights.end(),
+                [this](const QString &code) { return m_caller.rights.contains(code); })
+            || std::any_of(grant.despite.begin(), grant.despite.end(),
                 [this](const QString &code) { return m_caller.rights.contains(code); });
     case Grant::Who::Nobody:
+    case Grant::Who::Undeclared:
         break;
     }
     return false;

@@ -396,7 +396,7 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     notePositiveLikes(where);
     Scope scope;
     m_slot = QStringLiteral("table expression");
-    const Piece fromPiece = fromClause(from, scope);
+    const Piece fromPiece = serverTablesFrom(from, scope, m_serverTables);
 
     m_slot = QStringLiteral("field list");
     int columnCount = 0;
@@ -755,7 +755,7 @@ std::pair<RenderedSql, RenderedSql> Renderer::scopedSource(
 {
     Scope scope;
     m_slot = QStringLiteral("table expression");
-    const Piece source = fromClause(from, scope);
+    const Piece source = serverTablesFrom(from, scope, true);
     m_slot = QStringLiteral("condition");
     std::vector<Piece> parts;
     for (const Node *condition : conditions) {
@@ -770,7 +770,7 @@ RenderedSql Renderer::condition(const FromClause &from, const Node &where)
 {
     Scope scope;
     m_slot = QStringLiteral("table expression");
-    fromClause(from, scope);
+    serverTablesFrom(from, scope, true);
     m_slot = QStringLiteral("condition");
     return finish(predicate(where, { &scope, true, false }));
 }
@@ -1079,6 +1079,20 @@ QString Renderer::limitClause(long long limit, long long offset) const
 
 // ---- tables and field lists ----
 
+Piece Renderer::serverTablesFrom(const FromClause &from, Scope &scope, bool servers)
+{
+    m_inServerTables = servers;
+    Piece piece;
+    try {
+        piece = fromClause(from, scope);
+    } catch (...) {
+        m_inServerTables = false;
+        throw;
+    }
+    m_inServerTables = false;
+    return piece;
+}
+
 const RelationInfo *Renderer::addRelation(const TableRef &table, Scope &scope, bool allowView)
 {
     const RelationInfo *relation = m_catalog.relation(table.name);
@@ -1086,7 +1100,8 @@ const RelationInfo *Renderer::addRelation(const TableRef &table, Scope &scope, b
         refuse(QStringLiteral("unknown table or view \"%1\"").arg(table.name));
     if (!allowView && relation->isView)
         refuse(QStringLiteral("\"%1\" is a view").arg(table.name));
-    m_access.read(*relation);
+    if (!m_inServerTables)
+        m_access.read(*relation);
     const QString qualifier = table.alias.isEmpty() ? relation->name : table.alias;
     for (const Scope::Entry &entry : scope.entries) {
         if (entry.qualifier == qualifier)

@@ -65,6 +65,10 @@ public:
 
     // The longest text a client may store in one field of an insert or update; 0 = no limit of its own.
     void setMaxFieldText(int characters) { m_maxFieldText = characters; }
+    // The table expression of a select is the server's (a print's bill table): the method that runs it has checked
+    // the rights of its relations, whose read grants it does not ask again; their row scopes still apply, and every
+    // relation a client's fragment names beside it needs its grant.
+    void setServerTables() { m_serverTables = true; }
 
     // With `seek`, a page next to a bound row (SqlFragmentTranslator::PageSeek) instead of at an offset.
     RenderedSql select(const FromClause &from, const SelectList &list, const Node *where,
@@ -132,6 +136,8 @@ private:
     QString sqlType(const char *sqlite, const char *postgres) const;
 
     Piece fromClause(const FromClause &from, Scope &scope);
+    // The from clause, with `servers` of the server's own table expression (setServerTables).
+    Piece serverTablesFrom(const FromClause &from, Scope &scope, bool servers);
     const RelationInfo *addRelation(const TableRef &table, Scope &scope, bool allowView);
     // The relation as the from clause names it: only the rows the caller reads (AccessCheck::readableRows) of it, or
     // of `rowsOf`, a view of every row of it.
@@ -302,6 +308,8 @@ private:
     SqlDialect m_dialect;
     AccessCheck m_access;
     int m_maxFieldText = 0;
+    bool m_serverTables = false;
+    bool m_inServerTables = false; // taking in the relations of the server's table expression
     QString m_slot;
     int m_depth = 0;
     SearchCandidates m_searchCandidates = SearchCandidates::Driven;

@@ -228,6 +228,22 @@ RenderedSql SqlFragmentTranslator::select(const QString &tableExpression, const 
         });
 }
 
+RenderedSql SqlFragmentTranslator::selectOfServerTables(
+    const QString &serverTableExpression, const QString &fieldList, const QString &condition) const
+{
+    checkLength(fieldList, FragmentLimits::fieldList, "field list");
+    checkLength(condition, FragmentLimits::queryCondition, "condition");
+    return kept(
+        cacheKey(m_catalog, m_dialect, m_caller, 'S', { serverTableExpression, fieldList, condition, {} }, -1, 0), [&] {
+            const FromClause from = Parser(serverTableExpression, QStringLiteral("table expression")).tableExpression();
+            const SelectList list = Parser(fieldList, QStringLiteral("field list")).fieldList();
+            const NodePtr where = parseCondition(condition);
+            Renderer renderer(m_catalog, m_dialect, m_caller);
+            renderer.setServerTables();
+            return renderer.select(from, list, where.get(), {}, -1, 0);
+        });
+}
+
 RenderedSql SqlFragmentTranslator::page(const QString &tableExpression, const QString &fieldList,
     const QString &condition, const QString &orderBy, int limit, const PageSeek &seek) const
 {

@@ -94,6 +94,12 @@ class SqlFragmentTranslator
 public:
     SqlFragmentTranslator(const SchemaCatalog &catalog, SqlDialect dialect, Caller caller);
 
+    // A select of a table expression the server names, for a method that has checked the rights of its relations
+    // itself (a print): their read grants are not asked again, their row scopes and the relations of the condition
+    // are.
+    RenderedSql selectOfServerTables(
+        const QString &serverTableExpression, const QString &fieldList, const QString &condition) const;
+
     // select <fields> from <table> [where <condition>] [order by <orderBy>] with limit/offset
     // (limit < 0: all rows); "top N" in the field list limits the rows as well.
     RenderedSql select(const QString &tableExpression, const QString &fieldList, const QString &condition,

@@ -28,6 +28,31 @@ Table dictionary(const char *name, const char *key, RelationAccess access, std::
 // Category trees kept flat.
 Table category(const char *name, const char *key, RelationAccess access, std::vector<Column> more = {});
 
+// Who reads the tables and views of each business through the generic reads (ReadGrants.cpp).
+// Every logged-in operator: the directories and dictionaries that the pickers of every form read.
+Grant lookupReaders();
+Grant purchaseOrderReaders();
+Grant purchaseReaders();
+Grant salesOrderReaders();
+Grant saleReaders();
+Grant reconciliationReaders();
+Grant deliveryReaders();
+Grant installReaders();
+Grant repairReaders();
+// The goods, service, technician and work-log lines of deliveries, installations and repairs.
+Grant workOrderLineReaders();
+Grant visitReaders();
+Grant commissionLineReaders();
+// A stock bill's: the 浏览 rights of its entry and query forms.
+Grant stockBillReaders(const QStringList &forms);
+Grant cashReaders();
+Grant offsetReaders();
+Grant transferReaders();
+Grant chargeReaders();
+Grant rebateReaders();
+Grant taskReaders();
+Grant turnoverReaders();
+
 // SystemTables.cpp
 std::vector<Table> settingTables();
 std::vector<Table> rightsTables();

@@ -18,7 +18,8 @@ RelationAccess keptUnder(const QStringList &rows)
             list.append(row + column);
         return list;
     };
-    return { .insert = Grant::right(codes(u"03"_s)),
+    return { .read = lookupReaders(),
+        .insert = Grant::right(codes(u"03"_s)),
         .update = Grant::right(codes(u"04"_s)),
         .remove = Grant::right(codes(u"05"_s)) };
 }

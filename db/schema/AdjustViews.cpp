@@ -29,7 +29,7 @@ std::vector<View> adjustViews()
             "o.tablecode, e.tablecode FROM st_adjust a LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff o ON a.opid = o.staffid "
             "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-            Grant::anyone(), nullptr, {}, {}, "st_adjust" },
+            stockBillReaders({ u"1900902"_s, u"1901002"_s }), nullptr, {}, {}, "st_adjust" },
         { "v_st_adjustdetail",
             {
                 { "adjustdetailid", Integer, "NOT NULL" },
@@ -49,7 +49,7 @@ std::vector<View> adjustViews()
             "SELECT a.adjustdetailid, a.adjustid, a.goodsid, a.accqty, a.oldprice, a.disc, a.newprice, a.plamt, "
             "a.remark, g.tablecode, g.name, g.goodsmodal, u.name FROM st_adjustdetail a "
             "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid",
-            Grant::anyone(), nullptr, {}, {}, "st_adjustdetail" },
+            stockBillReaders({ u"1900902"_s, u"1901002"_s }), nullptr, {}, {}, "st_adjustdetail" },
     };
 }
 

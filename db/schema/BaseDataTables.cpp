@@ -20,7 +20,8 @@ RelationAccess withServerColumns(RelationAccess access, QStringList columns)
 // Detail rows of a goods item, saved with it by the goods editor (产品目录 新增 or 修改).
 RelationAccess editedWithGoods()
 {
-    return { .insert = Grant::right({ u"0100803"_s, u"0100804"_s }),
+    return { .read = lookupReaders(),
+        .insert = Grant::right({ u"0100803"_s, u"0100804"_s }),
         .update = Grant::right({ u"0100804"_s }),
         .remove = Grant::right({ u"0100804"_s }) };
 }
@@ -124,8 +125,10 @@ std::vector<Table> staffAndPartnerTables()
                 { "exformula", Text },
             },
             { { "tablecode", true }, { "departmentid" } }, nullptr,
-            // Personal particulars and pay are read by those who keep the staff directory.
-            { .columnReads
+            // Every operator reads the names of the staff (pickers, lists); personal particulars and pay are read by
+            // those who keep the staff directory.
+            { .read = lookupReaders(),
+                .columnReads
                 = { { { u"birthday"_s, u"idcard"_s, u"adr"_s, u"salaryaccount"_s, u"absepay"_s, u"subsidy"_s },
                     Grant::right({ u"0100402"_s, u"0100403"_s, u"0100404"_s }) } },
                 .insert = Grant::right({ u"0100403"_s }),
@@ -202,7 +205,8 @@ std::vector<Table> staffAndPartnerTables()
                       // Kept under 客户目录 and 厂商目录; the entry forms of sales, purchases, money, work orders and
                       // tasks add a missing partner on the spot (quick add) with their own 新增. ar, ap and balance are
                       // the sums of the partner's open items, kept by the postings.
-                      { .columnReads = { { { u"ar"_s, u"ap"_s, u"balance"_s }, partnerBalanceReaders() } },
+                      { .read = lookupReaders(),
+                          .columnReads = { { { u"ar"_s, u"ap"_s, u"balance"_s }, partnerBalanceReaders() } },
                           .insert = Grant::right(
                               { u"0101303"_s, u"0101003"_s, u"0300103"_s, u"0300303"_s, u"0200103"_s, u"0200303"_s,
                                   u"2000103"_s, u"2000203"_s, u"0400103"_s, u"0900103"_s, u"1400103"_s, u"2100303"_s }),
@@ -224,7 +228,9 @@ std::vector<Table> staffAndPartnerTables()
                 { "qty", Amount, "NOT NULL DEFAULT 0" },
                 { "opid", Integer, "NOT NULL DEFAULT 0" },
             },
-            { { "customerid" }, { "referbilltype, referbillid" } } },
+            // The points of the customer directory.
+            { { "customerid" }, { "referbilltype, referbillid" } }, nullptr,
+            { .read = Grant::right({ u"0101302"_s }) } },
     };
 }
 
@@ -493,7 +499,8 @@ std::vector<View> baseDataViews()
             },
             "SELECT a.staffid, a.tablecode, a.name, a.namecode, a.departmentid, b.name, b.namecode, a.salesman, "
             "a.express, a.technician, a.loginflag, a.visit, a.tablecode_sortkey, a.name_sortkey "
-            "FROM aa_staff a LEFT JOIN aa_department b ON a.departmentid = b.departmentid WHERE a.useflag = 0" },
+            "FROM aa_staff a LEFT JOIN aa_department b ON a.departmentid = b.departmentid WHERE a.useflag = 0",
+            lookupReaders() },
         // Return-visit titles as the visit form lists them.
         { "v_aa_visittitlelist",
             {
@@ -504,7 +511,7 @@ std::vector<View> baseDataViews()
                 { "useflag", Flag },
             },
             "SELECT a.visittitleid, a.name, a.namecode, a.typeflag, a.useflag, a.name_sortkey FROM aa_visittitle a",
-            Grant::anyone(), nullptr, {}, {}, "aa_visittitle" },
+            lookupReaders(), nullptr, {}, {}, "aa_visittitle" },
         // Service items with their category's name and level code (项目目录, 选择项目 and the service editor).
         { "v_aa_servicelist",
             {
@@ -525,7 +532,7 @@ std::vector<View> baseDataViews()
             "SELECT a.serviceid, a.tablecode, a.name, a.namecode, a.servicetypeid, t.name, t.levelcode, "
             "a.customeramt, a.provideramt, a.dispatchamt, a.days, a.remark, a.useflag, a.tablecode_sortkey, "
             "a.name_sortkey FROM aa_service a LEFT JOIN aa_servicetype t ON t.servicetypeid = a.servicetypeid",
-            Grant::anyone(), nullptr, {}, {}, "aa_service" },
+            lookupReaders(), nullptr, {}, {}, "aa_service" },
         // The points ledger of a customer (积分明细), newest entry first by key.
         { "v_ss_integraldetail",
             {
@@ -547,7 +554,8 @@ std::vector<View> baseDataViews()
             "CASE a.referbilltype WHEN 0 THEN '手工增加' WHEN 1 THEN '手工减少' WHEN 2 THEN '消费积分' "
             "WHEN 3 THEN '积分抵扣' END, a.referbillid, a.billcode, a.billdate, a.qty, a.opid, c.name "
             "FROM ss_integraldetail a LEFT JOIN aa_company b ON a.customerid = b.companyid "
-            "LEFT JOIN aa_staff c ON a.opid = c.staffid" },
+            "LEFT JOIN aa_staff c ON a.opid = c.staffid",
+            Grant::right({ u"0101302"_s }) },
         // Every trading partner with its salesman's department and its balance (receivable less payable).
         { "v_aa_company",
             {
@@ -586,7 +594,7 @@ std::vector<View> baseDataViews()
             "a.countryside, a.oldchangenew, a.useflag, a.tablecode_sortkey, a.name_sortkey "
             "FROM aa_company a LEFT JOIN aa_staff b ON a.salesmanid = b.staffid "
             "LEFT JOIN aa_department c ON b.departmentid = c.departmentid",
-            Grant::anyone(), nullptr, {}, { { { u"balance"_s }, partnerBalanceReaders() } } },
+            lookupReaders(), nullptr, {}, { { { u"balance"_s }, partnerBalanceReaders() } } },
         // Payment methods with the name of their default account and the marks of their flags (结算方式).
         { "v_aa_chargetype",
             {
@@ -603,7 +611,7 @@ std::vector<View> baseDataViews()
             "SELECT a.chargetypeid, a.name, a.namecode, a.chargeaccountid, b.name, a.autoflag, "
             "CASE WHEN a.autoflag <> 0 THEN '√' ELSE '' END, a.useflag, CASE WHEN a.useflag <> 0 THEN '√' ELSE '' END, "
             "a.name_sortkey FROM aa_chargetype a LEFT JOIN aa_chargeaccount b ON a.chargeaccountid = b.chargeaccountid",
-            Grant::anyone(), nullptr, {}, {}, "aa_chargetype" },
+            lookupReaders(), nullptr, {}, {}, "aa_chargetype" },
         // Settlement items with their kind and stop mark (结算项目).
         { "v_aa_chargeitem",
             {
@@ -617,7 +625,7 @@ std::vector<View> baseDataViews()
             },
             "SELECT a.chargeitemid, a.name, a.namecode, a.typeflag, CASE a.typeflag WHEN 0 THEN '收' ELSE '支' END, "
             "a.useflag, CASE WHEN a.useflag <> 0 THEN '√' ELSE '' END, a.name_sortkey FROM aa_chargeitem a",
-            Grant::anyone(), nullptr, {}, {}, "aa_chargeitem" },
+            lookupReaders(), nullptr, {}, {}, "aa_chargeitem" },
         // Faults with their category's name and level code (故障目录, 选择故障与维修措施 and the fault editor).
         { "v_aa_troublelist",
             {
@@ -635,7 +643,7 @@ std::vector<View> baseDataViews()
             "SELECT a.troubleid, a.tablecode, a.name, a.namecode, a.repairmeasure, a.remark, a.goodstypeid, t.name, "
             "t.levelcode, a.useflag, a.tablecode_sortkey, a.name_sortkey "
             "FROM aa_trouble a LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid",
-            Grant::anyone(), nullptr, {}, {}, "aa_trouble" },
+            lookupReaders(), nullptr, {}, {}, "aa_trouble" },
         // Install contents with their category's name and level code (安装内容 and its editor).
         { "v_aa_installcontentlist",
             {
@@ -650,7 +658,7 @@ std::vector<View> baseDataViews()
             },
             "SELECT a.installcontentid, a.name, a.namecode, a.goodstypeid, t.name, t.levelcode, a.remark, a.useflag, "
             "a.name_sortkey FROM aa_installcontent a LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid",
-            Grant::anyone(), nullptr, {}, {}, "aa_installcontent" },
+            lookupReaders(), nullptr, {}, {}, "aa_installcontent" },
         // Every store with the words of its kinds and its stop mark (仓库目录 and the store pickers, which offer
         // every store to every operator).
         { "v_aa_storelist",
@@ -670,7 +678,7 @@ std::vector<View> baseDataViews()
             "CASE a.typeflag1 WHEN 1 THEN '废品' ELSE '良品' END, "
             "CASE a.typeflag2 WHEN 1 THEN '员工库' ELSE '公司库' END, "
             "CASE WHEN a.useflag <> 0 THEN '√' ELSE '' END, a.name_sortkey FROM aa_store a",
-            Grant::anyone(), nullptr, {}, {}, "aa_store" },
+            lookupReaders(), nullptr, {}, {}, "aa_store" },
         // The models of the goods with their brand and category, for the model boxes of work orders.
         { "v_aa_goodsmodal",
             {
@@ -687,7 +695,7 @@ std::vector<View> baseDataViews()
             "SELECT a.goodsid, a.name, a.namecode, a.goodsmodal, a.providerno, a.brandid, b.name, a.goodstypeid, "
             "t.name, a.name_sortkey FROM aa_goods a LEFT JOIN aa_brand b ON b.brandid = a.brandid "
             "LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid",
-            Grant::anyone(), nullptr, {}, {}, "aa_goods" },
+            lookupReaders(), nullptr, {}, {}, "aa_goods" },
     };
 }
 

@@ -1,4 +1,6 @@
-#include "SchemaDeclaration.h"
+#include "AccountTableParts.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 // The bills of purchasing, sales, stock, money, deliveries, return visits, tasks and promotion visits, with their
 // lines, and the commission and reward lines of bills. Every bill table is written only by its family's procedures
@@ -9,8 +11,52 @@ namespace SchemaDeclaration {
 namespace {
 using enum Kind;
 
-// Every operator reads bills and lines (lists, reports, pickers); only the bill procedures write them.
-const RelationAccess readOnly { .read = Grant::anyone() };
+// Who reads the bills and lines of a table: the readers of its lists. Only the bill procedures write them.
+RelationAccess readOnly(const char *table)
+{
+    static const QHash<QString, Grant> readers = [] {
+        const auto stock = [](const char *entry, const char *query) {
+            return stockBillReaders({ QString::fromLatin1(entry), QString::fromLatin1(query) });
+        };
+        QHash<QString, Grant> byTable {
+            { u"pp_order"_s, purchaseOrderReaders() },
+            { u"pp_purchase"_s, purchaseReaders() },
+            { u"ss_order"_s, salesOrderReaders() },
+            { u"ss_sale"_s, saleReaders() },
+            { u"ss_discdetail"_s, saleReaders() },
+            { u"ss_checkaccount"_s, reconciliationReaders() },
+            { u"st_inout"_s, stockBillReaders({ u"1900302"_s, u"1900402"_s, u"1901702"_s }) },
+            { u"st_allot"_s, stock("1900502", "1900602") },
+            { u"st_bal"_s, stock("1900702", "1900802") },
+            { u"st_adjust"_s, stock("1900902", "1901002") },
+            { u"st_wastemanage"_s, stock("1901102", "1901202") },
+            { u"st_shortstock"_s, stockBillReaders({ u"1901302"_s, u"1901402"_s, u"0200102"_s }) },
+            { u"st_draw"_s, stock("1901502", "1901602") },
+            { u"st_sn"_s, stockBillReaders({ u"1901702"_s, u"1901802"_s, u"1901902"_s }) },
+            { u"ac_charge"_s, chargeReaders() },
+            { u"ac_cash"_s, cashReaders() },
+            { u"ac_bankmove"_s, transferReaders() },
+            { u"ac_rebate"_s, rebateReaders() },
+            { u"ac_income"_s, offsetReaders() },
+            { u"ex_express"_s, deliveryReaders() },
+            { u"ex_expressmans"_s, deliveryReaders() },
+            { u"vi_visit"_s, visitReaders() },
+            { u"oa_jobdetail"_s, taskReaders() },
+            { u"pt_promotion"_s, Grant::right({ u"2101802"_s }) },
+        };
+        // The goods lines of orders and bills: the last prices of a goods item (业务单据 of the price picker), which
+        // the goods lines of the entry forms offer to every operator.
+        for (const QString &lines :
+            { u"pp_orderdetail"_s, u"pp_purchasedetail"_s, u"ss_orderdetail"_s, u"ss_saledetail"_s })
+            byTable.insert(lines, lookupReaders());
+        return byTable;
+    }();
+    // Lines are read by the readers of their bill: "pp_orderdetail" by those of "pp_order".
+    QString name = QString::fromLatin1(table);
+    if (!readers.contains(name) && name.endsWith(u"detail"_s))
+        name.chop(6);
+    return { .read = readers.value(name, Grant::undeclared()) };
+}
 
 // A bill head: its key, the code the server draws, the state the family's procedures move (0 pending, 1 audited
 // for trade and money bills), who made and who audited it. Its lists open on the bills of one day, of a state or
@@ -32,7 +78,7 @@ Table billHead(const char *name, const char *key, std::vector<Column> more)
             { "printqty", Integer, "NOT NULL DEFAULT 0" },
             { "remark", Text },
         },
-        { { "billcode" }, { "billdate" }, { .columns = "billdate", .byDay = true } }, nullptr, readOnly };
+        { { "billcode" }, { "billdate" }, { .columns = "billdate", .byDay = true } }, nullptr, readOnly(name) };
     table.columns.insert(table.columns.end(), more.begin(), more.end());
     table.countedBy = "billstate";
     return table;
@@ -46,7 +92,7 @@ Table billLines(const char *name, const char *key, const char *billKey, std::vec
             { key, Key },
             { billKey, Integer, "NOT NULL" },
         },
-        { { billKey } }, nullptr, readOnly };
+        { { billKey } }, nullptr, readOnly(name) };
     table.columns.insert(table.columns.end(), more.begin(), more.end());
     table.columns.push_back({ "remark", Text });
     return table;
@@ -332,7 +378,7 @@ std::vector<Table> billTables()
             // index alone (PostgreSQL sums the period's lines in one pass).
             { { "referbilltype, referbillid" }, { "billdate" }, { "staffid, billdate" },
                 { "staffid, billtype, billdate, billstate, amt", false, true } },
-            nullptr, { .read = Grant::anyone(), .remove = Grant::right({ QStringLiteral("2101505") }) } },
+            nullptr, { .read = commissionLineReaders(), .remove = Grant::right({ QStringLiteral("2101505") }) } },
     };
 }
 

@@ -7,16 +7,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace SchemaDeclaration {
 
-namespace {
-// 其它收入 and 费用开支, 收入费用查询, and 账户流水表, which opens a bill from its rows, as do 收入费用明细表 and the
-// 收支明细表 of 收支日报表, 收支月报表 and 收支分布表.
-Grant cashReaders()
-{
-    return Grant::right({ u"2000402"_s, u"2000502"_s, u"2000602"_s, u"2205002"_s, u"2205202"_s, u"2204802"_s,
-        u"2204902"_s, u"2205702"_s });
-}
-} // namespace
-
 std::vector<View> cashViews()
 {
     using enum Kind;

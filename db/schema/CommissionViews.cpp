@@ -31,7 +31,7 @@ std::vector<View> commissionViews()
             "a.roletypeid, a.amt, a.remark, a.opid, a.billstate, a.genflag, b.tablecode, b.name, c.name "
             "FROM ac_dispatchdetail a LEFT JOIN aa_staff b ON a.staffid = b.staffid "
             "LEFT JOIN aa_roletype c ON a.roletypeid = c.roletypeid",
-            Grant::anyone(), nullptr, {}, {}, "ac_dispatchdetail" },
+            commissionLineReaders(), nullptr, {}, {}, "ac_dispatchdetail" },
         // Each line with its kind's name (类型), its staff member's code, name and department, its role, and what its
         // source bill (a sale, installation, repair or delivery; none for a line entered by hand) tells of the
         // business: its code and kind, the customer and contact, the product and its serial numbers.

@@ -88,7 +88,7 @@ std::vector<View> customerViews()
             "LEFT JOIN aa_staff s ON a.salesmanid = s.staffid "
             "LEFT JOIN aa_department d ON s.departmentid = d.departmentid "
             "LEFT JOIN aa_area r ON a.areaid = r.areaid LEFT JOIN aa_staff u ON a.updateopid = u.staffid",
-            Grant::anyone(), nullptr, {}, { { { u"ar"_s, u"ap"_s, u"balance"_s }, partnerBalanceReaders() } },
+            lookupReaders(), nullptr, {}, { { { u"ar"_s, u"ap"_s, u"balance"_s }, partnerBalanceReaders() } },
             "aa_company" },
 
         // A customer's history, one view per kind of bill.
@@ -141,7 +141,7 @@ std::vector<View> customerViews()
             "FROM oa_jobdetail a " VELTRA_BILL_NAMES " LEFT JOIN aa_jobtype t ON a.jobtypeid = t.jobtypeid "
             "LEFT JOIN aa_company c ON a.customerid = c.companyid LEFT JOIN aa_staff o ON a.opid = o.staffid "
             "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-            Grant::anyone(), nullptr, {}, {}, "oa_jobdetail" },
+            taskReaders(), nullptr, {}, {}, "oa_jobdetail" },
     };
 }
 

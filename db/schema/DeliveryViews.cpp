@@ -95,7 +95,7 @@ std::vector<View> deliveryViews()
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid "
             "LEFT JOIN aa_serviceplan v ON a.serviceplanid = v.serviceplanid "
             "LEFT JOIN aa_company h ON a.chargeshopid = h.companyid LEFT JOIN aa_staff r ON a.empid = r.staffid",
-            Grant::anyone(), nullptr, {}, { { { u"by_customerbalance"_s }, balanceReaders } }, "ex_express" },
+            deliveryReaders(), nullptr, {}, { { { u"by_customerbalance"_s }, balanceReaders } }, "ex_express" },
         { "v_ex_expressdetail",
             {
                 { "expressdetailid", Integer, "NOT NULL" },
@@ -128,7 +128,7 @@ std::vector<View> deliveryViews()
             "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "
             "LEFT JOIN aa_store t ON a.storeid = t.storeid LEFT JOIN aa_brand b ON g.brandid = b.brandid "
             "LEFT JOIN aa_color k ON g.colorid = k.colorid",
-            Grant::anyone(), nullptr, {}, {}, "ex_expressdetail" },
+            deliveryReaders(), nullptr, {}, {}, "ex_expressdetail" },
         { "v_ex_expressmans",
             {
                 { "expressmansid", Integer, "NOT NULL" },
@@ -140,7 +140,7 @@ std::vector<View> deliveryViews()
             },
             "SELECT a.expressmansid, a.expressid, a.staffid, a.remark, s.name, s.tablecode FROM ex_expressmans a "
             "LEFT JOIN aa_staff s ON a.staffid = s.staffid",
-            Grant::anyone(), nullptr, {}, {}, "ex_expressmans" },
+            deliveryReaders(), nullptr, {}, {}, "ex_expressmans" },
     };
 }
 

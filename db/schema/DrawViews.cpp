@@ -88,13 +88,13 @@ std::vector<View> drawViews()
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff o ON a.opid = o.staffid "
             "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-            Grant::anyone(), nullptr, {}, {}, "st_draw" },
+            stockBillReaders({ u"1901502"_s, u"1901602"_s }), nullptr, {}, {}, "st_draw" },
         { "v_st_drawdetail", goodsLineColumns("drawdetailid", "drawid"),
             "SELECT a.drawdetailid, a.drawid, a.goodsid, a.qty, a.price, a.amt, a.remark, g.tablecode, g.name, "
             "g.goodsmodal, u.name, b.name, k.name FROM st_drawdetail a LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "
             "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "
             "LEFT JOIN aa_color k ON g.colorid = k.colorid",
-            Grant::anyone(), nullptr, {}, {}, "st_drawdetail" },
+            stockBillReaders({ u"1901502"_s, u"1901602"_s }), nullptr, {}, {}, "st_drawdetail" },
         { "v_st_wastemanage",
             stockBillHeadColumns({
                 { "wastemanageid", Integer, "NOT NULL" },
@@ -124,13 +124,13 @@ std::vector<View> drawViews()
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff o ON a.opid = o.staffid "
             "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-            Grant::anyone(), nullptr, {}, {}, "st_wastemanage" },
+            stockBillReaders({ u"1901102"_s, u"1901202"_s }), nullptr, {}, {}, "st_wastemanage" },
         { "v_st_wastemanagedetail", goodsLineColumns("wastemanagedetailid", "wastemanageid"),
             "SELECT a.wastemanagedetailid, a.wastemanageid, a.goodsid, a.qty, a.price, a.amt, a.remark, g.tablecode, "
             "g.name, g.goodsmodal, u.name, b.name, k.name FROM st_wastemanagedetail a "
             "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "
             "LEFT JOIN aa_brand b ON g.brandid = b.brandid LEFT JOIN aa_color k ON g.colorid = k.colorid",
-            Grant::anyone(), nullptr, {}, {}, "st_wastemanagedetail" },
+            stockBillReaders({ u"1901102"_s, u"1901202"_s }), nullptr, {}, {}, "st_wastemanagedetail" },
         // Only posted lines can be named: their stock has moved. by_referbilltype is the generating business's
         // number, which the serial-number bills keep.
         { "v_st_inout_select1",
@@ -161,7 +161,7 @@ std::vector<View> drawViews()
             "JOIN st_inout h ON a.inoutid = h.inoutid LEFT JOIN aa_store s ON a.storeid = s.storeid "
             "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "
             "WHERE h.billstate = 1",
-            Grant::anyone(), nullptr, {}, {}, nullptr },
+            stockBillReaders({ u"1900302"_s, u"1900402"_s, u"1901702"_s }), nullptr, {}, {}, nullptr },
     };
 }
 

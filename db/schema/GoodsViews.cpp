@@ -19,15 +19,16 @@ using enum Kind;
 std::vector<Column> goodsListColumns()
 {
     std::vector<Column> columns { { "goodsid", Integer, "NOT NULL" }, { "tablecode", Text, nullptr, Searched },
-        { "name", Text, "NOT NULL", Searched }, { "namecode", Text, nullptr, Searched }, { "providerno", Text, nullptr, Searched },
-        { "goodstypeid", Integer }, { "by_goodstype", Text }, { "levelcode", Text }, { "goodsflag", Integer },
-        { "producingarea", Text, nullptr, Searched }, { "goodsmodal", Text, nullptr, Searched }, { "goodsmodalpostfix1", Text },
-        { "goodsmodalpostfix2", Text }, { "goodsmodalpostfix3", Text }, { "unitid", Integer }, { "by_goodsunit", Text },
-        { "by_unitcode", Text }, { "brandid", Integer }, { "by_goodsbrand", Text }, { "by_brandcode", Text },
-        { "colorid", Integer }, { "by_goodscolor", Text }, { "dispatchflag", Integer }, { "dispatchamount", Amount },
+        { "name", Text, "NOT NULL", Searched }, { "namecode", Text, nullptr, Searched },
+        { "providerno", Text, nullptr, Searched }, { "goodstypeid", Integer }, { "by_goodstype", Text },
+        { "levelcode", Text }, { "goodsflag", Integer }, { "producingarea", Text, nullptr, Searched },
+        { "goodsmodal", Text, nullptr, Searched }, { "goodsmodalpostfix1", Text }, { "goodsmodalpostfix2", Text },
+        { "goodsmodalpostfix3", Text }, { "unitid", Integer }, { "by_goodsunit", Text }, { "by_unitcode", Text },
+        { "brandid", Integer }, { "by_goodsbrand", Text }, { "by_brandcode", Text }, { "colorid", Integer },
+        { "by_goodscolor", Text }, { "dispatchflag", Integer }, { "dispatchamount", Amount },
         { "dispatchrate", Amount }, { "storeid", Integer }, { "by_store", Text }, { "providerdays", Integer },
-        { "barcode", Text, nullptr, Searched }, { "usedevice", Text }, { "remark", Text }, { "pull", Flag }, { "deliver", Flag },
-        { "install", Flag }, { "qift", Flag }, { "losestock", Flag }, { "checksn", Flag },
+        { "barcode", Text, nullptr, Searched }, { "usedevice", Text }, { "remark", Text }, { "pull", Flag },
+        { "deliver", Flag }, { "install", Flag }, { "qift", Flag }, { "losestock", Flag }, { "checksn", Flag },
         { "useflag", Flag, nullptr, Posted }, { "costprice", Amount } };
     for (const char *price : { "pprice", "sprice", "highprice", "lowprice", "lprice1", "lprice2", "lprice3", "lprice4",
              "lprice5", "providerprice", "expressprice1", "expressprice2", "highsubsidy", "highchange", "highenergy",
@@ -60,7 +61,7 @@ std::vector<View> goodsViews()
                    "LEFT JOIN aa_unit u ON a.unitid = u.unitid LEFT JOIN aa_brand b ON a.brandid = b.brandid "
                    "LEFT JOIN aa_color c ON a.colorid = c.colorid LEFT JOIN aa_store st ON a.storeid = st.storeid "
                    "LEFT JOIN aa_staff o ON a.updateopid = o.staffid",
-            Grant::anyone(), nullptr, {}, {}, "aa_goods" },
+            lookupReaders(), nullptr, {}, {}, "aa_goods" },
     };
 }
 

@@ -75,8 +75,12 @@ std::vector<View> moneyLedgerViews()
     // The due reminders read the same open items.
     View dueReminders = openItems;
     dueReminders.name = "v_tx_counteract";
-    // The due reminders show on every desk; holding 查看应收款提醒 or 查看应付款提醒 hides them there.
+    // The due reminders show on every desk; holding 查看应收款提醒 hides the receivables there (billtype 0),
+    // 查看应付款提醒 the payables (1), unless a form of open items shows them to him.
     dueReminders.read = Grant::anyone();
+    dueReminders.rows = { .kindColumn = u"billtype"_s,
+        .kinds = { { 0, Grant::unrestricted({ u"2401302"_s }, partnerBalanceReaders().rights) },
+            { 1, Grant::unrestricted({ u"2401402"_s }, partnerBalanceReaders().rights) } } };
     return {
         openItems,
         dueReminders,

@@ -76,7 +76,7 @@ View chargeView()
         "LEFT JOIN aa_chargeaccount k ON a.chargeaccountid = k.chargeaccountid "
         "LEFT JOIN aa_invoice i ON a.invoiceid = i.invoiceid "
         "LEFT JOIN aa_chargeitem s ON a.chargeitemid = s.chargeitemid LEFT JOIN aa_staff e ON a.empid = e.staffid",
-        Grant::anyone(), nullptr, {}, { { { u"by_balance"_s }, partnerBalanceReaders() } }, "ac_charge" };
+        chargeReaders(), nullptr, {}, { { { u"by_balance"_s }, partnerBalanceReaders() } }, "ac_charge" };
 }
 
 // A line's item as it stands now: what is still open of it counts the settlements of audited bills only.
@@ -105,7 +105,7 @@ View chargeLinesView()
         "a.billcode, o.name, a.billdate, a.totalamt, a.referamt, a.totalamt - a.referamt, a.billtype, a.chargetype, "
         "a.referbillid FROM ac_chargedetail l LEFT JOIN ac_counteract a ON l.counteractid = a.counteractid "
         "LEFT JOIN aa_staff o ON a.opid = o.staffid",
-        Grant::anyone(), nullptr, {}, {}, "ac_chargedetail" };
+        chargeReaders(), nullptr, {}, {}, "ac_chargedetail" };
 }
 } // namespace
 

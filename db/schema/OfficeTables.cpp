@@ -9,6 +9,12 @@ namespace SchemaDeclaration {
 namespace {
 using enum Kind;
 
+// 共享文档: its list, and those who upload, change and delete the documents there.
+Grant sharedDocumentReaders()
+{
+    return Grant::right({ u"2101102"_s, u"2101103"_s, u"2101104"_s, u"2101105"_s });
+}
+
 // Short messages: the outbox is the operator's own (the rows he queued), the inbox (received messages, billstate 3)
 // every reader's.
 RowScope shortMessageRows()
@@ -35,7 +41,8 @@ std::vector<Table> storedFileTables()
                 { "goodsid", Integer },
                 { "staffid", Integer },
             },
-            { { "repairid" }, { "installid" }, { "goodsid" }, { "staffid" } } },
+            // The picture lists of goods, staff and work orders.
+            { { "repairid" }, { "installid" }, { "goodsid" }, { "staffid" } }, nullptr, { .read = lookupReaders() } },
         // Shared documents: the texts of one shared file. filename is the uploader's name of the file, shown to
         // users; the file is stored under storedname, which the server makes. Written through OA_ShareDoc
         // only: uploading takes 2101103 (办公OA->共享文档 新增), changing and deleting 2101104 and 2101105, and
@@ -55,7 +62,8 @@ std::vector<Table> storedFileTables()
                 { "storedname", Text },
             },
             {}, nullptr,
-            { .insert = Grant::right({ u"2101103"_s }),
+            { .read = sharedDocumentReaders(),
+                .insert = Grant::right({ u"2101103"_s }),
                 .serverColumns = { u"storedname"_s },
                 .ownRows = { .ownerColumn = u"opid"_s,
                     .update = true,
@@ -122,12 +130,15 @@ std::vector<Table> officeTables()
         // use. Both may be emptied by one delete without a condition.
         [] {
             Table table = dictionary("oa_smscase", "smscaseid", keptUnder({ u"21016"_s }), { { "content", Text } });
+            // 短信模板, 发送策略 and the sending of messages, which picks a template.
+            table.access.read = Grant::right({ u"2101602"_s, u"2101702"_s, u"2100702"_s });
             table.access.deleteAllAllowed = true;
             return table;
         }(),
         [] {
             Table table
                 = dictionary("oa_smsrule", "smsruleid", keptUnder({ u"21017"_s }), { { "smscaseid", Integer } });
+            table.access.read = Grant::right({ u"2101702"_s });
             table.access.deleteAllAllowed = true;
             return table;
         }(),
@@ -153,7 +164,10 @@ std::vector<Table> officeTables()
             },
             { { "opid" } }, nullptr,
             // 办公OA->记事本
-            { .rows = { .ownerColumns = { u"opid"_s }, .sharedFlag = u"flag"_s },
+            // Every operator reads his own notes and the shared ones of others (the row scope), never another's
+            // private note.
+            { .read = Grant::anyone(),
+                .rows = { .ownerColumns = { u"opid"_s }, .sharedFlag = u"flag"_s },
                 .insert = Grant::right({ u"2101303"_s }),
                 .ownRows = { .ownerColumn = u"opid"_s,
                     .update = true,
@@ -169,7 +183,8 @@ std::vector<Table> officeTables()
             },
             { { "opid" }, { "studytypeid" } }, nullptr,
             // 办公OA->知识库目录
-            { .rows = { .ownerColumns = { u"opid"_s }, .sharedFlag = u"typeflag"_s },
+            { .read = Grant::anyone(),
+                .rows = { .ownerColumns = { u"opid"_s }, .sharedFlag = u"typeflag"_s },
                 .insert = Grant::right({ u"2101003"_s }),
                 .ownRows = { .ownerColumn = u"opid"_s,
                     .update = true,
@@ -213,7 +228,8 @@ std::vector<View> sharedDocumentViews()
                 { "by_opcode", Text },
             },
             "SELECT a.sharedocid, a.sharename, a.shareuser, a.remark, a.filename, a.filetype, a.filesize, a.opid, "
-            "a.opdate, b.name, b.tablecode FROM oa_sharedoc a LEFT JOIN aa_staff b ON a.opid = b.staffid" },
+            "a.opdate, b.name, b.tablecode FROM oa_sharedoc a LEFT JOIN aa_staff b ON a.opid = b.staffid",
+            sharedDocumentReaders() },
         // Bulletins with the names of their publisher and last changer. The navigation page shows the current ones
         // to every operator, as the table itself is read by anyone.
         { "v_oa_callboard",
@@ -234,7 +250,7 @@ std::vector<View> sharedDocumentViews()
             "SELECT a.callboardid, a.title, a.content, a.startdate, a.enddate, a.opdate, a.opid, a.updatetime, "
             "a.updateopid, a.viewcnt, b.name, c.name FROM oa_callboard a LEFT JOIN aa_staff b ON a.opid = b.staffid "
             "LEFT JOIN aa_staff c ON a.updateopid = c.staffid",
-            Grant::anyone() },
+            lookupReaders() },
         // Knowledge items with their category (its name and levelcode, whose prefix is the category's subtree) and
         // author. An author reads his own items and everyone's shared ones, never another's private item.
         { "v_oa_study",
@@ -346,7 +362,8 @@ std::vector<View> messageViews()
                 { "by_smscase", Text },
             },
             "SELECT a.smsruleid, a.name, a.namecode, a.smscaseid, a.useflag, b.name "
-            "FROM oa_smsrule a LEFT JOIN oa_smscase b ON a.smscaseid = b.smscaseid" },
+            "FROM oa_smsrule a LEFT JOIN oa_smscase b ON a.smscaseid = b.smscaseid",
+            Grant::right({ u"2101702"_s }) },
     };
 }
 

@@ -8,14 +8,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace SchemaDeclaration {
 
-namespace {
-// 应收应付对冲开单 and 应收应付对冲查询, the only forms that open an offset bill.
-Grant offsetReaders()
-{
-    return Grant::right({ u"2001102"_s, u"2001202"_s });
-}
-} // namespace
-
 std::vector<View> offsetViews()
 {
     using enum Kind;

@@ -13,7 +13,8 @@ using enum Kind;
 // Detail rows of a partner, saved with it by the partner editor (厂商目录 新增 or 修改).
 RelationAccess editedWithPartner()
 {
-    return { .insert = Grant::right({ u"0101003"_s, u"0101004"_s }),
+    return { .read = lookupReaders(),
+        .insert = Grant::right({ u"0101003"_s, u"0101004"_s }),
         .update = Grant::right({ u"0101004"_s }),
         .remove = Grant::right({ u"0101004"_s }) };
 }
@@ -121,7 +122,7 @@ std::vector<View> partnerViews()
             "LEFT JOIN aa_staff s ON a.salesmanid = s.staffid LEFT JOIN aa_area r ON a.areaid = r.areaid "
             "LEFT JOIN aa_staff u ON a.updateopid = u.staffid "
             "WHERE a.provider = 1 OR a.shop = 1 OR a.express = 1",
-            Grant::anyone(), nullptr, {}, { { { u"ar"_s, u"ap"_s, u"balance"_s }, partnerBalanceReaders() } } },
+            lookupReaders(), nullptr, {}, { { { u"ar"_s, u"ap"_s, u"balance"_s }, partnerBalanceReaders() } } },
         { "v_aa_brandtypelist",
             {
                 { "brandtypeid", Integer, "NOT NULL" },
@@ -136,7 +137,8 @@ std::vector<View> partnerViews()
             },
             "SELECT a.brandtypeid, a.companyid, a.brandid, a.goodstypeid, a.remark, a.typeflag1, a.typeflag2, "
             "b.name, g.name FROM aa_brandtype a LEFT JOIN aa_brand b ON a.brandid = b.brandid "
-            "LEFT JOIN aa_goodstype g ON a.goodstypeid = g.goodstypeid" },
+            "LEFT JOIN aa_goodstype g ON a.goodstypeid = g.goodstypeid",
+            lookupReaders() },
         { "v_aa_covershoplist",
             {
                 { "covershopid", Integer, "NOT NULL" },
@@ -145,7 +147,8 @@ std::vector<View> partnerViews()
                 { "by_shop", Text },
             },
             "SELECT a.covershopid, a.companyid, a.shopid, s.name FROM aa_covershop a "
-            "LEFT JOIN aa_company s ON a.shopid = s.companyid" },
+            "LEFT JOIN aa_company s ON a.shopid = s.companyid",
+            lookupReaders() },
     };
 }
 

@@ -94,7 +94,7 @@ View purchaseView()
         "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_invoice i ON a.invoiceid = i.invoiceid "
         "LEFT JOIN aa_chargetype t ON a.chargetypeid = t.chargetypeid "
         "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-        Grant::anyone(), nullptr, {}, { { { u"by_balance"_s }, partnerBalanceReaders() } }, "pp_purchase" };
+        purchaseReaders(), nullptr, {}, { { { u"by_balance"_s }, partnerBalanceReaders() } }, "pp_purchase" };
 }
 
 View purchaseLinesView()
@@ -128,7 +128,7 @@ View purchaseLinesView()
         "s.name, " VELTRA_PURCHASE_GOODS_NAMES
         ", CASE WHEN a.pull <> 0 THEN '√' ELSE '' END, " VELTRA_PURCHASE_QUOTED_CODE
         " FROM pp_purchasedetail a LEFT JOIN aa_store s ON a.storeid = s.storeid " VELTRA_PURCHASE_GOODS_JOINS,
-        Grant::anyone(), nullptr, {}, {}, "pp_purchasedetail" };
+        purchaseReaders(), nullptr, {}, {}, "pp_purchasedetail" };
 }
 
 // The purchase lines as the purchase reports read them: each line with its bill's salesman, by whom the reports
@@ -153,7 +153,8 @@ View purchaseReportLinesView()
         },
         "SELECT a.purchasedetailid, a.purchaseid, a.storeid, a.goodsid, a.qty, a.newprice, a.amt, a.referqty, a.pull, "
         "a.outinqty, h.salesmanid, " VELTRA_PURCHASE_QUOTED_CODE
-        " FROM pp_purchasedetail a JOIN pp_purchase h ON h.purchaseid = a.purchaseid" };
+        " FROM pp_purchasedetail a JOIN pp_purchase h ON h.purchaseid = a.purchaseid",
+        purchaseReaders() };
 }
 
 // Purchase orders as their query list and editors read them: the head with its ending (终止整单) and the names and
@@ -198,7 +199,7 @@ View purchaseOrderView()
         "LEFT JOIN aa_staff o ON a.opid = o.staffid LEFT JOIN aa_company c ON a.providerid = c.companyid "
         "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
         "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff e ON a.empid = e.staffid",
-        Grant::anyone(), nullptr, {}, {}, "pp_order" };
+        purchaseOrderReaders(), nullptr, {}, {}, "pp_order" };
 }
 
 View purchaseOrderLinesView()
@@ -232,7 +233,7 @@ View purchaseOrderLinesView()
         "WHEN 2 THEN (SELECT h.billcode FROM st_shortstockdetail l JOIN st_shortstock h ON "
         "h.shortstockid = l.shortstockid WHERE l.shortstockdetailid = a.referbillid) END "
         "FROM pp_orderdetail a " VELTRA_PURCHASE_GOODS_JOINS,
-        Grant::anyone(), nullptr, {}, {}, "pp_orderdetail" };
+        purchaseOrderReaders(), nullptr, {}, {}, "pp_orderdetail" };
 }
 
 // The columns of a quoted line with its bill's head: the line's and the bill's keys, the code, the bill's own column
@@ -264,7 +265,7 @@ View openPurchaseOrderLinesView()
         ", a.qty, a.referqty, a.notqty, a.oldprice, a.disc, a.newprice, a.amt, g.pull, a.remark "
         "FROM pp_orderdetail a JOIN pp_order h ON h.orderid = a.orderid " VELTRA_PURCHASE_HEAD_JOINS
             VELTRA_PURCHASE_GOODS_JOINS " WHERE h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0 AND a.notqty > 0",
-        Grant::anyone(), nullptr, {}, { { { u"by_providerbalance"_s }, quotedBalanceReaders() } } };
+        purchaseOrderReaders(), nullptr, {}, { { { u"by_providerbalance"_s }, quotedBalanceReaders() } } };
 }
 
 // The lines of audited purchase bills with their head, which a return (receipt lines not fully returned) and a
@@ -284,7 +285,7 @@ View quotedPurchaseLinesView()
         "a.remark, a.storeid, s.name FROM pp_purchasedetail a JOIN pp_purchase h ON h.purchaseid = a.purchaseid "
         "AND h.billstate = 1 " VELTRA_PURCHASE_HEAD_JOINS
         "LEFT JOIN aa_store s ON a.storeid = s.storeid " VELTRA_PURCHASE_GOODS_JOINS,
-        Grant::anyone(), nullptr, {}, { { { u"by_providerbalance"_s }, quotedBalanceReaders() } } };
+        purchaseReaders(), nullptr, {}, { { { u"by_providerbalance"_s }, quotedBalanceReaders() } } };
 }
 
 #undef VELTRA_PURCHASE_GOODS_NAMES

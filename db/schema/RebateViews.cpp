@@ -48,7 +48,7 @@ std::vector<View> rebateViews()
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff o ON a.opid = o.staffid "
             "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-            Grant::anyone(), nullptr, {}, { { { u"by_balance"_s }, partnerBalanceReaders() } }, "ac_rebate" },
+            rebateReaders(), nullptr, {}, { { { u"by_balance"_s }, partnerBalanceReaders() } }, "ac_rebate" },
     };
 }
 

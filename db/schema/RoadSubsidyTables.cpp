@@ -41,7 +41,8 @@ std::vector<View> roadSubsidyViews()
                 { "by_provider", Text },
             },
             "SELECT a.roadsubsidyid, a.providerid, a.startroad, a.endroad, a.subsidyamt, a.dispatchamt, p.name "
-            "FROM aa_roadsubsidy a LEFT JOIN aa_company p ON a.providerid = p.companyid" },
+            "FROM aa_roadsubsidy a LEFT JOIN aa_company p ON a.providerid = p.companyid",
+            lookupReaders() },
     };
 }
 

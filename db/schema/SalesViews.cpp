@@ -95,7 +95,7 @@ View orderView()
         "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid "
         "LEFT JOIN aa_chargetype t ON a.chargetypeid = t.chargetypeid "
         "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-        Grant::anyone(), nullptr, {}, { { { u"by_balance"_s }, partnerBalanceReaders() } }, "ss_order" };
+        salesOrderReaders(), nullptr, {}, { { { u"by_balance"_s }, partnerBalanceReaders() } }, "ss_order" };
 }
 
 View orderLinesView()
@@ -123,7 +123,7 @@ View orderLinesView()
         "SELECT a.orderdetailid, a.orderid, a.goodsid, a.qty, a.oldprice, a.disc, a.newprice, a.amt, a.referqty, "
         "a.notqty, a.purchaseqty, a.useflag, a.remark, CASE WHEN a.useflag <> 0 THEN '已中止' ELSE '' "
         "END, " VELTRA_GOODS_NAMES " FROM ss_orderdetail a " VELTRA_GOODS_JOINS,
-        Grant::anyone(), nullptr, {}, {}, "ss_orderdetail" };
+        salesOrderReaders(), nullptr, {}, {}, "ss_orderdetail" };
 }
 
 // The lines a sale (qty > referqty) or a purchase order (qty > purchaseqty) may still take over: lines in use of
@@ -182,7 +182,7 @@ View openOrderLinesView()
         "LEFT JOIN aa_department d ON h.departmentid = d.departmentid "
         "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid " VELTRA_GOODS_JOINS " "
         "WHERE h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0",
-        Grant::anyone(), nullptr, {}, { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } };
+        salesOrderReaders(), nullptr, {}, { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } };
 }
 } // namespace
 
@@ -263,7 +263,7 @@ std::vector<View> salesViews()
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_invoice i ON a.invoiceid = i.invoiceid "
             "LEFT JOIN aa_chargetype t ON a.chargetypeid = t.chargetypeid "
             "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-            Grant::anyone(), nullptr, {}, { { { u"by_balance"_s }, partnerBalanceReaders() } }, "ss_sale" },
+            saleReaders(), nullptr, {}, { { { u"by_balance"_s }, partnerBalanceReaders() } }, "ss_sale" },
         { "v_ss_saledetail",
             {
                 { "saledetailid", Integer, "NOT NULL" },
@@ -315,7 +315,7 @@ std::vector<View> salesViews()
             "LEFT JOIN aa_store t ON a.storeid = t.storeid LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "
             "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "
             "LEFT JOIN aa_color k ON g.colorid = k.colorid",
-            Grant::anyone(), nullptr, {}, {}, "ss_saledetail" },
+            saleReaders(), nullptr, {}, {}, "ss_saledetail" },
         // The goods lines of audited sales bills as the sales line picker offers them to returns, deliveries,
         // installations and repairs: each line with its bill's head, customer, goods and the goods type's time
         // limits and points. The head's own columns that a line has too are by_billdisc and by_detailsalesman*.
@@ -397,7 +397,7 @@ std::vector<View> salesViews()
             "LEFT JOIN aa_chargetype ct ON h.chargetypeid = ct.chargetypeid "
             "LEFT JOIN aa_invoice i ON h.invoiceid = i.invoiceid "
             "LEFT JOIN aa_goodstype t ON g.goodstypeid = t.goodstypeid",
-            Grant::anyone(), nullptr, {}, { { { u"by_customerbalance"_s }, pickerBalanceReaders() } } },
+            saleReaders(), nullptr, {}, { { { u"by_customerbalance"_s }, pickerBalanceReaders() } } },
         { "v_ss_discdetail",
             {
                 { "discdetailid", Integer, "NOT NULL" },
@@ -409,7 +409,7 @@ std::vector<View> salesViews()
             },
             "SELECT a.discdetailid, a.saleid, a.discid, a.amt, a.remark, coalesce(p.name, a.name) FROM ss_discdetail a "
             "LEFT JOIN aa_disc p ON a.discid = p.discid",
-            Grant::anyone(), nullptr, {}, {}, "ss_discdetail" },
+            saleReaders(), nullptr, {}, {}, "ss_discdetail" },
     };
 }
 

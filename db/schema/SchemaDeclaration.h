@@ -86,7 +86,7 @@ struct Table
     std::vector<Column> columns; // a Key column, when there is one, comes first
     std::vector<Index> indexes = {};
     const char *primaryKey = nullptr; // for tables keyed by other columns than a Key column
-    RelationAccess access = {}; // undeclared: read by anyone logged in, never written by the generic methods
+    RelationAccess access = {}; // undeclared: read by nobody, never written by the generic methods
     RightsNotice rightsNotice = {};
     // Rows the table starts with wherever it is made, in a new set or in an older set that lacked it: the column
     // list and VALUES of an INSERT.
@@ -105,7 +105,7 @@ struct View
     const char *name;
     std::vector<Column> columns;
     const char *select;
-    Grant read = Grant::anyone();
+    Grant read = Grant::undeclared(); // who reads it (RelationAccess::read)
     // The select on SQLite, where it differs: a view that multiplies amounts counts in units of 10^-4 there.
     const char *sqliteSelect = nullptr;
     RowScope rows = {}; // which of its rows a reader reads

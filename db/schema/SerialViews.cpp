@@ -73,7 +73,7 @@ std::vector<View> serialViews()
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff o ON a.opid = o.staffid "
             "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-            Grant::anyone(), nullptr, {}, {}, "st_sn" },
+            stockBillReaders({ u"1901702"_s, u"1901802"_s, u"1901902"_s }), nullptr, {}, {}, "st_sn" },
         { "v_st_sndetail",
             {
                 { "sndetailid", Integer, "NOT NULL" },
@@ -87,7 +87,7 @@ std::vector<View> serialViews()
             },
             "SELECT a.sndetailid, a.snid, a.sn, a.typeflag, a.referbilltype, a.referbillid, a.remark, "
             "CASE a.typeflag WHEN 1 THEN '序列号2' ELSE '序列号1' END FROM st_sndetail a",
-            Grant::anyone(), nullptr, {}, {}, "st_sndetail" },
+            stockBillReaders({ u"1901702"_s, u"1901802"_s, u"1901902"_s }), nullptr, {}, {}, "st_sndetail" },
         // The numbers that came in: those still in stock are offered to 出库 bills.
         { "v_st_sndetail_select1", numberColumns({}),
             "SELECT d.sndetailid, d.snid, d.sn, d.typeflag, CASE WHEN EXISTS (SELECT 1 FROM st_sndetail o JOIN st_sn p "
@@ -96,7 +96,7 @@ std::vector<View> serialViews()
             "h.goodsid, g.tablecode, g.name, g.goodsmodal, u.name FROM st_sndetail d JOIN st_sn h ON h.snid = d.snid "
             "LEFT JOIN aa_goods g ON h.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "
             "WHERE h.billtype = 0 AND h.billstate = 1",
-            Grant::anyone(), nullptr, {}, {}, nullptr },
+            stockBillReaders({ u"1901702"_s, u"1901802"_s, u"1901902"_s }), nullptr, {}, {}, nullptr },
         // Each number with where it came in (the manufacturer of a purchase) and where it went out (the customer of
         // a sale and the sale's contact and invoice). The 出库 bill that took it is looked up row by row: at most
         // one audited one can, and a page reads only its own rows.
@@ -132,7 +132,7 @@ std::vector<View> serialViews()
             "LEFT JOIN ss_sale s ON oh.referbilltype IN (2, 3) AND s.saleid = oh.referbillid "
             "LEFT JOIN aa_company sc ON sc.companyid = s.customerid "
             "WHERE h.billtype = 0 AND h.billstate = 1",
-            Grant::anyone(), nullptr, {}, {}, nullptr },
+            stockBillReaders({ u"1901702"_s, u"1901802"_s, u"1901902"_s }), nullptr, {}, {}, nullptr },
     };
 }
 

@@ -33,7 +33,7 @@ std::vector<View> shortageViews()
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid LEFT JOIN aa_staff m ON "
             "a.salesmanid = m.staffid LEFT JOIN aa_staff o ON a.opid = o.staffid LEFT JOIN aa_staff e ON "
             "a.empid = e.staffid",
-            Grant::anyone(), nullptr, {}, {}, "st_shortstock" },
+            stockBillReaders({ u"1901302"_s, u"1901402"_s }), nullptr, {}, {}, "st_shortstock" },
         { "v_st_shortstockdetail",
             {
                 { "shortstockdetailid", Integer, "NOT NULL" },
@@ -57,7 +57,7 @@ std::vector<View> shortageViews()
             "CAST(0 AS NUMERIC(18,4)), a.remark, 0, 0, a.referqty, "
             "g.tablecode, g.name, g.goodsmodal, u.name, '' FROM st_shortstockdetail a "
             "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid",
-            Grant::anyone(), nullptr, {}, {}, "st_shortstockdetail" },
+            stockBillReaders({ u"1901302"_s, u"1901402"_s }), nullptr, {}, {}, "st_shortstockdetail" },
         // Every line of an audited request; the picker itself asks for the open ones (qty>referqty).
         { "v_st_shortstock_select1",
             {
@@ -89,7 +89,7 @@ std::vector<View> shortageViews()
             "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "
             "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "
             "LEFT JOIN aa_color k ON g.colorid = k.colorid WHERE h.billstate = 1",
-            Grant::anyone(), nullptr, {}, {}, nullptr },
+            stockBillReaders({ u"1901302"_s, u"1901402"_s, u"0200102"_s }), nullptr, {}, {}, nullptr },
     };
 }
 

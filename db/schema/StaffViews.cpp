@@ -75,7 +75,7 @@ std::vector<View> staffViews()
             "LEFT JOIN aa_company s ON a.shopid = s.companyid "
             "LEFT JOIN aa_chargetype c ON a.chargetypeid = c.chargetypeid "
             "LEFT JOIN aa_invoice i ON a.invoiceid = i.invoiceid",
-            Grant::anyone(), nullptr, {},
+            lookupReaders(), nullptr, {},
             { { { u"birthday"_s, u"idcard"_s, u"adr"_s, u"salaryaccount"_s, u"absepay"_s, u"subsidy"_s },
                 Grant::right({ u"0100402"_s, u"0100403"_s, u"0100404"_s }) } },
             "aa_staff" },
@@ -87,7 +87,8 @@ std::vector<View> staffViews()
                 { "by_authority", Text },
             },
             "SELECT a.staffauthorityid, a.staffid, a.authorityid, b.name "
-            "FROM aa_staffauthority a LEFT JOIN xt_authority b ON a.authorityid = b.authorityid" },
+            "FROM aa_staffauthority a LEFT JOIN xt_authority b ON a.authorityid = b.authorityid",
+            Grant::right({ u"0100402"_s, u"0100403"_s, u"0100404"_s }) },
         { "v_aa_staffstore",
             {
                 { "staffstoreid", Integer, "NOT NULL" },
@@ -101,7 +102,8 @@ std::vector<View> staffViews()
             "SELECT a.staffstoreid, a.staffid, a.storeid, a.defaultflag, b.name, "
             "CASE b.typeflag1 WHEN 1 THEN '废品' ELSE '良品' END, CASE b.typeflag2 WHEN 1 THEN '员工库' ELSE '公司库' "
             "END "
-            "FROM aa_staffstore a LEFT JOIN aa_store b ON a.storeid = b.storeid" },
+            "FROM aa_staffstore a LEFT JOIN aa_store b ON a.storeid = b.storeid",
+            lookupReaders() },
         { "v_aa_staffprice",
             {
                 { "staffpriceid", Integer, "NOT NULL" },
@@ -109,7 +111,7 @@ std::vector<View> staffViews()
                 { "pricename", Text },
                 { "defaultflag", Flag },
             },
-            "SELECT a.staffpriceid, a.staffid, a.pricename, a.defaultflag FROM aa_staffprice a" },
+            "SELECT a.staffpriceid, a.staffid, a.pricename, a.defaultflag FROM aa_staffprice a", lookupReaders() },
         { "v_aa_staffdepartment",
             {
                 { "staffdepartmentid", Integer, "NOT NULL" },
@@ -118,7 +120,8 @@ std::vector<View> staffViews()
                 { "by_department", Text },
             },
             "SELECT a.staffdepartmentid, a.staffid, a.departmentid, b.name "
-            "FROM aa_staffdepartment a LEFT JOIN aa_department b ON a.departmentid = b.departmentid" },
+            "FROM aa_staffdepartment a LEFT JOIN aa_department b ON a.departmentid = b.departmentid",
+            lookupReaders() },
         { "v_aa_staffbrand",
             {
                 { "staffbrandid", Integer, "NOT NULL" },
@@ -127,7 +130,8 @@ std::vector<View> staffViews()
                 { "by_brand", Text },
             },
             "SELECT a.staffbrandid, a.staffid, a.brandid, b.name "
-            "FROM aa_staffbrand a LEFT JOIN aa_brand b ON a.brandid = b.brandid" },
+            "FROM aa_staffbrand a LEFT JOIN aa_brand b ON a.brandid = b.brandid",
+            lookupReaders() },
     };
 }
 

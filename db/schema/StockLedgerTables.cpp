@@ -1,4 +1,4 @@
-#include "SchemaDeclaration.h"
+#include "AccountTableParts.h"
 
 #include <span>
 
@@ -307,7 +307,7 @@ std::vector<View> stockLedgerViews()
                 { "truckageprice", Amount },
                 { "costprice", Amount },
             },
-            totalStockPostgres.c_str(), Grant::anyone(), totalStockSqlite.c_str(), {}, {}, "aa_goods" },
+            totalStockPostgres.c_str(), lookupReaders(), totalStockSqlite.c_str(), {}, {}, "aa_goods" },
         // Stock of a goods item in one store, with its limits, the value of good stock and what open bills hold
         // back there.
         { "v_st_partstock",
@@ -338,7 +338,7 @@ std::vector<View> stockLedgerViews()
                 { "by_stockamt", Amount },
                 { "by_usedstock", Amount },
             },
-            partStockPostgres.c_str(), Grant::anyone(), partStockSqlite.c_str() },
+            partStockPostgres.c_str(), lookupReaders(), partStockSqlite.c_str() },
         { "v_aa_partstore_stock1",
             {
                 { "partstoreid", Integer, "NOT NULL" },
@@ -356,7 +356,7 @@ std::vector<View> stockLedgerViews()
                 { "barcode", Text },
                 { "by_costprice", Amount },
             },
-            partStockPicked.c_str() },
+            partStockPicked.c_str(), lookupReaders() },
         // The stores that keep a goods item (the goods editor's places), with the stock there and what open bills
         // hold back of it.
         { "v_aa_partstorelist",
@@ -372,17 +372,17 @@ std::vector<View> stockLedgerViews()
                 { "minstock", Amount },
                 { "by_usedstock", Amount },
             },
-            partStoreList.c_str() },
+            partStoreList.c_str(), lookupReaders() },
         // The open bills and work orders that hold stock back, one row per line: the kind of bill (1 purchase
         // return, 2 sales order, 3 sales issue, 4 out bill, 5 transfer, 6 stock-taking, 7 waste write-off, 8 draw,
         // 9 installation, 10 repair, 11 delivery), the bill, the goods, the store and the quantity held.
         { "v_st_usestockdetail2",
             billLineColumns({ { "goodsid", Integer }, { "storeid", Integer }, { "by_store", Text } }),
-            occupiedDetail.c_str() },
+            occupiedDetail.c_str(), lookupReaders() },
         // The lines in transit, one row per line: the kind (1 purchase order, 2 purchase receipt to be pulled in),
         // the bill, its expected arrival, the goods and the quantity still to come in.
         { "v_st_orderqtydetail", billLineColumns({ { "by_revdate", Date }, { "goodsid", Integer } }),
-            orderQtyDetail.c_str() },
+            orderQtyDetail.c_str(), purchaseOrderReaders() },
         // The ledger with the names its reports show.
         { "v_re_stockflow",
             {

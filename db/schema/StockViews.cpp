@@ -55,7 +55,7 @@ std::vector<View> stockViews()
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff o ON a.opid = o.staffid "
             "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-            Grant::anyone(), nullptr, {}, {}, "st_inout" },
+            stockBillReaders({ u"1900302"_s, u"1900402"_s }), nullptr, {}, {}, "st_inout" },
         { "v_st_inoutdetail",
             {
                 { "inoutdetailid", Integer, "NOT NULL" },
@@ -79,7 +79,7 @@ std::vector<View> stockViews()
             "LEFT JOIN aa_store s ON a.storeid = s.storeid LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "
             "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "
             "LEFT JOIN aa_color k ON g.colorid = k.colorid",
-            Grant::anyone(), nullptr, {}, {}, "st_inoutdetail" },
+            stockBillReaders({ u"1900302"_s, u"1900402"_s }), nullptr, {}, {}, "st_inoutdetail" },
         { "v_st_allot",
             {
                 { "allotid", Integer, "NOT NULL" },
@@ -121,7 +121,7 @@ std::vector<View> stockViews()
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff o ON a.opid = o.staffid "
             "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-            Grant::anyone(), nullptr, {}, {}, "st_allot" },
+            stockBillReaders({ u"1900502"_s, u"1900602"_s }), nullptr, {}, {}, "st_allot" },
         { "v_st_allotdetail",
             {
                 { "allotdetailid", Integer, "NOT NULL" },
@@ -142,7 +142,7 @@ std::vector<View> stockViews()
             "g.goodsmodal, u.name, b.name, k.name FROM st_allotdetail a LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "
             "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "
             "LEFT JOIN aa_color k ON g.colorid = k.colorid",
-            Grant::anyone(), nullptr, {}, {}, "st_allotdetail" },
+            stockBillReaders({ u"1900502"_s, u"1900602"_s }), nullptr, {}, {}, "st_allotdetail" },
         { "v_st_bal",
             {
                 { "balid", Integer, "NOT NULL" },
@@ -178,7 +178,7 @@ std::vector<View> stockViews()
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff o ON a.opid = o.staffid "
             "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-            Grant::anyone(), nullptr, {}, {}, "st_bal" },
+            stockBillReaders({ u"1900702"_s, u"1900802"_s }), nullptr, {}, {}, "st_bal" },
         { "v_st_baldetail",
             {
                 { "baldetailid", Integer, "NOT NULL" },
@@ -201,7 +201,7 @@ std::vector<View> stockViews()
             "g.tablecode, g.name, g.goodsmodal, u.name, b.name, k.name FROM st_baldetail a "
             "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "
             "LEFT JOIN aa_brand b ON g.brandid = b.brandid LEFT JOIN aa_color k ON g.colorid = k.colorid",
-            Grant::anyone(), nullptr, {}, {}, "st_baldetail" },
+            stockBillReaders({ u"1900702"_s, u"1900802"_s }), nullptr, {}, {}, "st_baldetail" },
     };
 }
 

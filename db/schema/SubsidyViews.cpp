@@ -31,8 +31,7 @@ Grant reconciliationBalanceReaders()
 View claimableSalesView()
 {
     using enum Kind;
-    return {
-        "v_ss_sale_select2",
+    return { "v_ss_sale_select2",
         {
             { "saleid", Integer, "NOT NULL" },
             { "billcode", Text },
@@ -61,8 +60,8 @@ View claimableSalesView()
                           "FROM ss_sale a LEFT JOIN aa_company c ON a.customerid = c.companyid "
                           "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
                           "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN " VELTRA_RETURNED_SUBSIDY " r "
-                          "ON r.saleid = a.saleid WHERE a.billstate = 1 AND a.billtype = 0 AND a.saletype IN (1, 2, 3)"
-    };
+                          "ON r.saleid = a.saleid WHERE a.billstate = 1 AND a.billtype = 0 AND a.saletype IN (1, 2, 3)",
+        saleReaders() };
 }
 
 View reconciliationView()
@@ -120,7 +119,8 @@ View reconciliationView()
                               "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
                               "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff e ON a.empid = "
                               "e.staffid",
-        Grant::anyone(), nullptr, {}, { { { u"by_balance"_s }, reconciliationBalanceReaders() } }, "ss_checkaccount" };
+        reconciliationReaders(), nullptr, {}, { { { u"by_balance"_s }, reconciliationBalanceReaders() } },
+        "ss_checkaccount" };
 }
 
 // The lines with their sales as sold and returned (the claims of other bills are not folded in here).
@@ -153,7 +153,7 @@ View reconciliationLinesView()
                           "LEFT JOIN aa_company c ON s.customerid = c.companyid LEFT JOIN " VELTRA_RETURNED_SUBSIDY
                           " r "
                           "ON r.saleid = a.saleid",
-        Grant::anyone(), nullptr, {}, {}, "ss_checkaccountdetail" };
+        reconciliationReaders(), nullptr, {}, {}, "ss_checkaccountdetail" };
 }
 #undef VELTRA_RETURNED_SUBSIDY
 #undef VELTRA_SUBSIDY_KIND_NAME

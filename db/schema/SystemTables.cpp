@@ -60,7 +60,9 @@ Table staffList(const char *name, const char *key, std::vector<Column> more)
             { "staffid", Integer, "NOT NULL REFERENCES aa_staff (staffid) ON DELETE CASCADE" },
         },
         { { "staffid" } }, nullptr,
-        { .insert = Grant::right({ u"0100403"_s, u"0100404"_s }),
+        // Each client reads its operator's stores, prices, departments and brands at the login.
+        { .read = lookupReaders(),
+            .insert = Grant::right({ u"0100403"_s, u"0100404"_s }),
             .update = Grant::right({ u"0100404"_s }),
             .remove = Grant::right({ u"0100404"_s }) } };
     table.columns.insert(table.columns.end(), more.begin(), more.end());
@@ -113,7 +115,7 @@ std::vector<Table> settingTables()
                 { "departmentid", Integer, "NOT NULL" },
                 { "lastno", Integer, "NOT NULL" },
             },
-            {}, "billconfigid, period, departmentid" },
+            {}, "billconfigid, period, departmentid", { .read = Grant::administrator() } },
 
         // Last key issued per table by xt_getnewkey.
         { "xt_tablekey",
@@ -121,7 +123,7 @@ std::vector<Table> settingTables()
                 { "tbname", Text, "NOT NULL" },
                 { "lastkey", Integer, "NOT NULL DEFAULT 0" },
             },
-            {}, "tbname" },
+            {}, "tbname", { .read = Grant::administrator() } },
 
         // The saves sent with a request key, so that a client that lost the reply learns whether the save was
         // stored: a row of the save's own transaction (stored 1), or of the server's answer that it was not (stored
@@ -169,7 +171,9 @@ std::vector<Table> rightsTables()
                 { "sysflag", Flag },
             },
             { { "name", true } }, nullptr,
-            { .insert = Grant::nobody(),
+            // The names of the groups, which the staff editor offers.
+            { .read = lookupReaders(),
+                .insert = Grant::nobody(),
                 .update = Grant::nobody(),
                 .remove = Grant::nobody(),
                 .keepsAdministrators = true },
@@ -182,7 +186,11 @@ std::vector<Table> rightsTables()
                 { "tablecode", Text, "NOT NULL" },
             },
             { { "authorityid, tablecode", true } }, nullptr,
-            { .insert = Grant::nobody(), .update = Grant::nobody(), .remove = Grant::nobody() }, everyWrite },
+            { .read = Grant::administrator(),
+                .insert = Grant::nobody(),
+                .update = Grant::nobody(),
+                .remove = Grant::nobody() },
+            everyWrite },
         { "aa_staffauthority",
             {
                 { "staffauthorityid", Key },
@@ -191,7 +199,8 @@ std::vector<Table> rightsTables()
             },
             // The staff editor gives and takes groups with the member's save, for administrators only.
             { { "staffid, authorityid", true }, { "authorityid" } }, nullptr,
-            { .insert = Grant::administrator(),
+            { .read = Grant::right({ u"0100402"_s, u"0100403"_s, u"0100404"_s }),
+                .insert = Grant::administrator(),
                 .update = Grant::nobody(),
                 .remove = Grant::administrator(),
                 .keepsAdministrators = true },
@@ -206,7 +215,8 @@ std::vector<Table> rightsTables()
             },
             {}, nullptr, { .read = Grant::nobody() } },
         // The rows of the tables counted by a flag (Table::countedBy, rowCountTable()), by its value; the
-        // triggers of SchemaDdl::rowCountTriggers keep them. On SQLite one row per table and value; on PostgreSQL each writer
+        // triggers of SchemaDdl::rowCountTriggers keep them. On SQLite one row per table and value; on PostgreSQL each
+        // writer
         // adds rows of its changes and folds in those no other writer holds, so that writers never wait for each
         // other: a count is the sum of the rows.
         { "xt_rowcount",
@@ -253,7 +263,8 @@ std::vector<Table> userSettingTables()
             { { "staffid, gridname, colname", true } }, nullptr,
             // Saved through the layout methods, each operator his own layouts; he goes back to the default layout
             // by deleting his rows.
-            { .insert = Grant::anyone(),
+            { .read = lookupReaders(),
+                .insert = Grant::anyone(),
                 .ownRows = { .ownerColumn = u"staffid"_s, .remove = true, .insertOnlyOwn = true },
                 .quota = { OperatorQuota::Kind::Settings, u"staffid"_s } } },
         { "aa_stafftoolsbarbtn",
@@ -267,7 +278,8 @@ std::vector<Table> userSettingTables()
             },
             // Saved through the toolbar method, each operator his own buttons.
             { { "opid" } }, nullptr,
-            { .insert = Grant::anyone(),
+            { .read = lookupReaders(),
+                .insert = Grant::anyone(),
                 .ownRows = { .ownerColumn = u"opid"_s, .insertOnlyOwn = true },
                 .quota = { OperatorQuota::Kind::Settings, u"opid"_s } } },
         { "aa_customquery",
@@ -277,7 +289,8 @@ std::vector<Table> userSettingTables()
                 { "formname", Text, "NOT NULL" },
                 { "queryindex", Integer, "NOT NULL DEFAULT 0" },
             },
-            { { "staffid, formname", true } }, nullptr, { .quota = { OperatorQuota::Kind::Settings, u"staffid"_s } } },
+            { { "staffid, formname", true } }, nullptr,
+            { .read = Grant::administrator(), .quota = { OperatorQuota::Kind::Settings, u"staffid"_s } } },
     };
 }
 

@@ -34,7 +34,9 @@ std::vector<Table> telephoneTables()
                 { "teltypeid", Integer, "NOT NULL DEFAULT 0" },
             },
             { { "billdate" }, { "telno" }, { "billstate" }, { "opid" } }, nullptr,
-            { .insert = Grant::anyone(),
+            // Every client's call pop-up reads and registers the calls of its lines.
+            { .read = lookupReaders(),
+                .insert = Grant::anyone(),
                 .update = Grant::anyone(),
                 .remove = Grant::right({ u"2100205"_s }),
                 .ownRows = { .ownerColumn = u"opid"_s,
@@ -79,7 +81,7 @@ std::vector<View> telephoneViews()
             "CASE a.billtype WHEN 1 THEN '呼出' ELSE '呼入' END, t.name, t.namecode, o.name, o.tablecode "
             "FROM oa_teldetail a LEFT JOIN aa_teltype t ON a.teltypeid = t.teltypeid "
             "LEFT JOIN aa_staff o ON a.opid = o.staffid",
-            Grant::anyone(), nullptr, {}, {}, "oa_teldetail" },
+            Grant::right({ u"2100202"_s, u"2100102"_s }), nullptr, {}, {}, "oa_teldetail" },
     };
 }
 

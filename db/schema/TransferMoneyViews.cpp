@@ -29,7 +29,7 @@ std::vector<View> transferMoneyViews()
             "coalesce(f.amount, 0), a.name_sortkey FROM aa_chargeaccount a LEFT JOIN (SELECT chargeaccountid, "
             "sum(amount) AS amount FROM v_ac_accountflow GROUP BY chargeaccountid) f "
             "ON f.chargeaccountid = a.chargeaccountid",
-            Grant::anyone(), nullptr, {}, { { { u"amount"_s }, Grant::right({ u"2001402"_s }) } }, "aa_chargeaccount" },
+            lookupReaders(), nullptr, {}, { { { u"amount"_s }, Grant::right({ u"2001402"_s }) } }, "aa_chargeaccount" },
         { "v_ac_bankmove",
             stockBillHeadColumns({
                 { "bankmoveid", Integer, "NOT NULL" },
@@ -61,10 +61,7 @@ std::vector<View> transferMoneyViews()
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff p ON a.opid = p.staffid "
             "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-            // 账户转账开单 and 账户转账查询, and 账户流水表, which opens a transfer from its rows, as does the
-            // 收支明细表 of 收支日报表, 收支月报表 and 收支分布表.
-            Grant::right({ u"2000702"_s, u"2000802"_s, u"2205002"_s, u"2204802"_s, u"2204902"_s, u"2205702"_s }),
-            nullptr, {}, {}, "ac_bankmove" },
+            transferReaders(), nullptr, {}, {}, "ac_bankmove" },
     };
 }
 

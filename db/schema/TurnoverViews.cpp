@@ -70,7 +70,7 @@ std::vector<View> turnoverViews()
 {
     return {
         { "v_re_turnover_sale", turnoverColumns("saleid"), VELTRA_SALE_SELECT("round(l.qty * l.costprice, 4)"),
-            Grant::anyone(),
+            turnoverReaders(),
             VELTRA_SALE_SELECT("(l.qty * l.costprice + CASE WHEN l.qty * l.costprice < 0 THEN -5000 ELSE 5000 END) "
                                "/ 10000"),
             {}, {}, "ss_sale" },
@@ -78,12 +78,12 @@ std::vector<View> turnoverViews()
             "SELECT a.expressid, '配送业务', a.billdate, a.empdate, a.billdate, " VELTRA_TURNOVER_NAMES
             "a.invoiceno, " VELTRA_TURNOVER_PARTIES "a.shopamt, CAST(0 AS NUMERIC(18,4)), CAST(0 AS NUMERIC(18,4)) "
             "FROM ex_express a" VELTRA_TURNOVER_JOINS,
-            Grant::anyone(), nullptr, {}, {}, "ex_express" },
+            turnoverReaders(), nullptr, {}, {}, "ex_express" },
         { "v_re_turnover_install", turnoverColumns("installid"),
-            VELTRA_WORK_ORDER_SELECT("installid", "安装业务", "is_install"), Grant::anyone(), nullptr,
+            VELTRA_WORK_ORDER_SELECT("installid", "安装业务", "is_install"), turnoverReaders(), nullptr,
             workOrderScope("installid"), {}, "is_install" },
         { "v_re_turnover_repair", turnoverColumns("repairid"),
-            VELTRA_WORK_ORDER_SELECT("repairid", "维修业务", "rp_repair"), Grant::anyone(), nullptr,
+            VELTRA_WORK_ORDER_SELECT("repairid", "维修业务", "rp_repair"), turnoverReaders(), nullptr,
             workOrderScope("repairid"), {}, "rp_repair" },
     };
 }

@@ -54,7 +54,9 @@ RowScope workBillScope()
 std::vector<View> workBillViews()
 {
     return {
-        { "v_oa_workbilltechnician", { { "techkey", Integer }, { "technicianid", Integer } }, VELTRA_TECHNICIAN_KEYS },
+        // Read by the row limits of 今日工单 only.
+        { "v_oa_workbilltechnician", { { "techkey", Integer }, { "technicianid", Integer } }, VELTRA_TECHNICIAN_KEYS,
+            Grant::administrator() },
         { "v_oa_workbill",
             {
                 { "by_typeid", Integer, "NOT NULL" },

@@ -113,7 +113,9 @@ Table workOrder(const char *name, const char *key, const char *stateKey, std::ve
         { { "billcode" }, { "billstate, billdate" }, { "billstate, empdate" }, { "billdate" }, { stateKey },
             { "batchchargeid" }, { "customerid" }, { "brandid" }, { "goodstypeid" },
             { .columns = "billdate", .byDay = true } },
-        nullptr, { .rows = workOrderScope(key) } };
+        nullptr,
+        { .read = qstrcmp(name, "is_install") == 0 ? installReaders() : repairReaders(),
+            .rows = workOrderScope(key) } };
     table.columns.insert(table.columns.end(), own.begin(), own.end());
     // The lists open on the orders of a state, or of every state, with their count.
     table.countedBy = "billstate";
@@ -129,7 +131,7 @@ Table workOrderDetail(const char *name, const char *key, std::vector<Column> mor
             { "installid", Integer, "REFERENCES is_install (installid) ON DELETE CASCADE" },
             { "repairid", Integer, "REFERENCES rp_repair (repairid) ON DELETE CASCADE" },
         },
-        { { "installid" }, { "repairid" } }, nullptr, {} };
+        { { "installid" }, { "repairid" } }, nullptr, { .read = workOrderLineReaders() } };
     table.columns.insert(table.columns.end(), more.begin(), more.end());
     table.indexes.insert(table.indexes.end(), indexes.begin(), indexes.end());
     return table;
@@ -207,7 +209,8 @@ std::vector<Table> workOrderTables()
                 { "kind", Integer, "NOT NULL DEFAULT 0" },
                 { "settled", Flag },
             },
-            {}, nullptr, {} },
+            // Read by the settlement procedures only.
+            {}, nullptr, { .read = Grant::administrator() } },
     };
 }
 

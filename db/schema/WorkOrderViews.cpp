@@ -17,7 +17,7 @@ View detailView(const char *name, std::vector<Column> own, const char *select)
     std::vector<Column> columns { { "installid", Integer }, { "repairid", Integer } };
     columns.insert(columns.begin(), own.front());
     columns.insert(columns.end(), own.begin() + 1, own.end());
-    return { name, std::move(columns), select };
+    return { name, std::move(columns), select, workOrderLineReaders() };
 }
 
 // 保外, 保内 and 免费 of a detail line's charge class.
@@ -47,10 +47,10 @@ View detailView(const char *name, std::vector<Column> own, const char *select)
     " LEFT JOIN aa_invoice iv ON a.c_invoiceid = iv.invoiceid "                                                        \
     "LEFT JOIN aa_chargetype ct ON a.c_chargetypeid = ct.chargetypeid"
 #define VELTRA_TECHNICIANS_PG(key)                                                                                     \
-    "(SELECT string_agg(ts.name, '、' ORDER BY tq.techniciandetailid) FROM ir_techniciandetail tq "                     \
+    "(SELECT string_agg(ts.name, '、' ORDER BY tq.techniciandetailid) FROM ir_techniciandetail tq "                   \
     "JOIN aa_staff ts ON tq.technicianid = ts.staffid WHERE tq." key " = a." key ")"
 #define VELTRA_TECHNICIANS_SQLITE(key)                                                                                 \
-    "(SELECT group_concat(ts.name, '、') FROM ir_techniciandetail tq "                                                  \
+    "(SELECT group_concat(ts.name, '、') FROM ir_techniciandetail tq "                                                \
     "JOIN aa_staff ts ON tq.technicianid = ts.staffid WHERE tq." key " = a." key ")"
 
 // The repair orders' view; `chargeStart` is the first day of the maker's settlement (completion plus the brand's
@@ -69,12 +69,13 @@ View detailView(const char *name, std::vector<Column> own, const char *select)
     "a.repairenddate, a.repairendremark, a.backamt, a.needdelivery, "                                                  \
     "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' WHEN 2 THEN '售前' ELSE '免费' END, "               \
     "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "              \
-    "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, " VELTRA_WORK_ORDER_NAME_COLUMNS("r")                             \
-    ", a.c_payamt, a.c_discamt, a.p_discamt, a.strongcharge, " chargeStart                                             \
-    ", CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END, CASE WHEN a.needdelivery <> 0 THEN '是' ELSE '' END, "     \
-    "a.profitamt, a.referbilltype, a.referbillid" VELTRA_VIEWER_COLUMNS(technicians)                                   \
-    "FROM rp_repair a LEFT JOIN aa_repairmode r ON a.repairmodeid = r.repairmodeid " VELTRA_WORK_ORDER_NAMES           \
-    VELTRA_VIEWER_NAMES
+    "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, " VELTRA_WORK_ORDER_NAME_COLUMNS(                                  \
+        "r") ", a.c_payamt, a.c_discamt, a.p_discamt, a.strongcharge, " chargeStart                                    \
+             ", CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END, CASE WHEN a.needdelivery <> 0 THEN '是' ELSE '' "  \
+             "END, "                                                                                                   \
+             "a.profitamt, a.referbilltype, a.referbillid" VELTRA_VIEWER_COLUMNS(                                      \
+                 technicians) "FROM rp_repair a LEFT JOIN aa_repairmode r ON a.repairmodeid = "                        \
+                              "r.repairmodeid " VELTRA_WORK_ORDER_NAMES VELTRA_VIEWER_NAMES
 
 // The installation orders' view.
 #define VELTRA_INSTALL_SELECT(technicians)                                                                             \
@@ -88,14 +89,15 @@ View detailView(const char *name, std::vector<Column> own, const char *select)
     "a.p_carfareamt, a.p_chargedate, a.i_totalamt, a.i_chargedate, a.empid, a.empdate, a.buyinvoiceno, "               \
     "a.producedate, a.road, a.performancepoint, a.othercostamt, a.needvisit, a.visited, a.deliveryed, "                \
     "a.deliveryremark, a.deliveryno, a.batchchargeid, a.c_chargeflag, a.p_chargeflag, a.i_chargeflag, "                \
-    "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' ELSE '免费' END, "                                                \
-    "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "                              \
+    "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' ELSE '免费' END, "                                    \
+    "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "              \
     "CASE WHEN a.referbilltype = 1 THEN (SELECT h.billcode FROM ss_saledetail l JOIN ss_sale h "                       \
-    "ON h.saleid = l.saleid WHERE l.saledetailid = a.referbillid) END, " VELTRA_WORK_ORDER_NAME_COLUMNS("r")           \
-    ", a.c_payamt, a.c_discamt, a.p_discamt, CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END, a.profitamt"             \
-    VELTRA_VIEWER_COLUMNS(technicians)                                                                                 \
-    "FROM is_install a LEFT JOIN aa_installmode r ON a.installmodeid = r.installmodeid " VELTRA_WORK_ORDER_NAMES       \
-    VELTRA_VIEWER_NAMES
+    "ON h.saleid = l.saleid WHERE l.saledetailid = a.referbillid) END, " VELTRA_WORK_ORDER_NAME_COLUMNS(               \
+        "r") ", a.c_payamt, a.c_discamt, a.p_discamt, CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END, "             \
+             "a.profitamt" VELTRA_VIEWER_COLUMNS(technicians) "FROM is_install a LEFT JOIN aa_installmode r ON "       \
+                                                              "a.installmodeid = "                                     \
+                                                              "r.installmodeid " VELTRA_WORK_ORDER_NAMES               \
+                                                                  VELTRA_VIEWER_NAMES
 
 // The names columns of a work order's view, after its own: its work mode's named by the kind (by_repairmode, ...).
 std::vector<Column> nameColumns(const char *mode, const char *modeCode)
@@ -228,7 +230,7 @@ std::vector<View> workOrderViews()
                                  "to_char(CAST(substr(a.enddate, 1, 10) AS date) + coalesce(b.chargetimes, 0), "
                                  "'YYYY-MM-DD') END",
                 VELTRA_TECHNICIANS_PG("repairid")),
-            Grant::anyone(),
+            repairReaders(),
             VELTRA_REPAIR_SELECT("date(substr(a.enddate, 1, 10), '+' || coalesce(b.chargetimes, 0) || ' days')",
                 VELTRA_TECHNICIANS_SQLITE("repairid")),
             workOrderScope("repairid"), { { { u"by_customerbalance"_s }, partnerBalanceReaders() } }, "rp_repair" },
@@ -318,8 +320,8 @@ std::vector<View> workOrderViews()
                         { "by_needvisit", Text },
                         { "profitamt", Amount },
                     }))),
-            VELTRA_INSTALL_SELECT(VELTRA_TECHNICIANS_PG("installid")),
-            Grant::anyone(), VELTRA_INSTALL_SELECT(VELTRA_TECHNICIANS_SQLITE("installid")), workOrderScope("installid"),
+            VELTRA_INSTALL_SELECT(VELTRA_TECHNICIANS_PG("installid")), installReaders(),
+            VELTRA_INSTALL_SELECT(VELTRA_TECHNICIANS_SQLITE("installid")), workOrderScope("installid"),
             { { { u"by_customerbalance"_s }, partnerBalanceReaders() } }, "is_install" },
         detailView("v_ir_technician",
             {
@@ -427,7 +429,7 @@ std::vector<View> workOrderViews()
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
             "LEFT JOIN aa_staff m ON a.visitmanid = m.staffid "
             "LEFT JOIN aa_visittype t ON a.visittypeid = t.visittypeid",
-            Grant::anyone(), nullptr, {}, {}, "vi_visit" },
+            visitReaders(), nullptr, {}, {}, "vi_visit" },
     };
 }
 

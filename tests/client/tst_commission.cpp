@@ -2,9 +2,9 @@
 // commission and reward/penalty line editor of a delivery bill and of stand-alone lines, and the role picker.
 
 #include "ClientFixture.h"
-#include "WorkOrderEditorSteps.h"
 #include "PasswordHash.h"
 #include "TestRegistry.h"
+#include "WorkOrderEditorSteps.h"
 #include "commission/Aa_discaccredit.h"
 #include "commission/Aa_dispatchdetail_edit1.h"
 #include "commission/Aa_roletype_select1.h"
@@ -27,7 +27,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int commissionAdministrator = 20;
-constexpr int commissionClerk = 21; // in no rights group
+constexpr int commissionClerk = 21; // holds 配送审核's 浏览 only
 constexpr int authoriser = 30; // lowest discounts 0.8 and 0.7
 constexpr int quoter = 31; // password "it's", equal lowest discounts
 constexpr int noLogin = 32;
@@ -126,6 +126,7 @@ void CommissionTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
     ClientFixture::addAdministratorAndClerk(*m_server, commissionAdministrator, commissionClerk);
+    ClientFixture::grant(*m_server, 21, commissionClerk, { u"0700102"_s });
     ClientFixture::addOperator(*m_server, authoriser, u"授权甲"_s);
     ClientFixture::addOperator(*m_server, quoter, u"授权乙"_s);
     ClientFixture::addOperator(*m_server, noLogin, u"配送丙"_s);
@@ -358,7 +359,8 @@ void CommissionTest::dateAndRoleThroughTheirPickers()
 void CommissionTest::saveWithoutChangesSendsNothing()
 {
     addLines({ { 1, 0, 3, delivery, authoriser, u"2026-12-01"_s, 5, u"2", QString(), 1 } });
-    // The clerk holds no right to change the lines: a request would be refused with a message.
+    // The clerk opens the delivery lists but holds no right to change the lines: a request would be refused with a
+    // message.
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(commissionClerk, u"pw21"_s));
     {

@@ -624,8 +624,9 @@ void RepairEditTest::gridCellsShowTheirColours()
     QFETCH(int, mode);
     QFETCH(bool, pricesLocked);
     QFETCH(QString, colour);
+    // The clerk who may not change prices opens the dispatch and the settlement.
     if (pricesLocked)
-        logInAs(repairEditClerk, { u"2401902"_s });
+        logInAs(repairEditClerk, { u"2401902"_s, u"1500102"_s, u"1600102"_s });
     const int bill = mode == 0 ? dispatched : settling;
     exec(u"DELETE FROM ir_servicedetail"_s);
     exec(u"INSERT INTO ir_servicedetail (servicedetailid, repairid, serviceid, oldamt, disc, newamt, chargeflag) "

@@ -98,6 +98,8 @@ void SalesQueryTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
     ClientFixture::addAdministratorAndClerk(*m_server, queryAdministrator, queryClerk);
+    // The clerk opens 销售查询 (its 浏览) and holds none of its other rights.
+    ClientFixture::grant(*m_server, 41, queryClerk, { u"0300402"_s });
     ClientFixture::exec(*m_server,
         u"INSERT INTO aa_company (companyid, tablecode, name, linkman, customer) VALUES (?, 'KH8201', '王先生', "
         "'王先生', 1)"_s,

@@ -757,10 +757,11 @@ void WorkflowListTest::batchDispatchPriceLock_data()
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<QString>("group");
     QTest::addColumn<bool>("pricesOpen");
-    QTest::newRow("restricted to reading prices") << QStringList { u"2401902"_s } << QString() << false;
+    // Each opens 维修调度.
+    QTest::newRow("restricted to reading prices") << QStringList { u"2401902"_s, u"1500102"_s } << QString() << false;
     QTest::newRow("without the restriction") << QStringList { u"1500104"_s } << QString() << true;
     QTest::newRow("administrators' group with the restriction")
-        << QStringList { u"2401902"_s } << u"系统管理员组"_s << true;
+        << QStringList { u"2401902"_s, u"1500102"_s } << u"系统管理员组"_s << true;
 }
 
 // An operator restricted by 2401902, outside a group of 系统管理员, cannot type the prices, discounts and amounts of

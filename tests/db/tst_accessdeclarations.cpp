@@ -7,12 +7,15 @@
 
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
+
 class AccessDeclarationsTest : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void declarationsNameWhatExists();
+    void everyRelationDeclaresItsReaders();
 };
 
 void AccessDeclarationsTest::declarationsNameWhatExists()
@@ -24,7 +27,7 @@ void AccessDeclarationsTest::declarationsNameWhatExists()
         for (const Grant *grant : { &access.read, &access.insert, &access.update, &access.remove }) {
             const bool namesRights = grant->who == Grant::Who::Rights || grant->who == Grant::Who::Unrestricted;
             QCOMPARE(namesRights, !grant->rights.isEmpty());
-            for (const QString &code : grant->rights)
+            for (const QString &code : grant->rights + grant->despite)
                 QVERIFY2(RightsVocabulary::contains(code), qPrintable(name + u' ' + code));
         }
         QStringList columns = access.serverColumns + access.ownRows.updatableColumns + access.ownRows.ownerOnlyColumns;
@@ -37,6 +40,20 @@ void AccessDeclarationsTest::declarationsNameWhatExists()
         for (const QString &column : std::as_const(columns))
             QVERIFY2(relation.column(column), qPrintable(name + u'.' + column));
     }
+}
+
+// Who reads a table or view is declared with it: one without a declaration is read by nobody, so that a new table
+// is closed until the forms that show it give it their rights.
+void AccessDeclarationsTest::everyRelationDeclaresItsReaders()
+{
+    const SchemaCatalog &catalog = AccountSchema::catalog();
+    QStringList undeclared;
+    for (const QString &name : catalog.relationNames()) {
+        if (catalog.relation(name)->access.read.who == Grant::Who::Undeclared)
+            undeclared << name;
+    }
+    undeclared.sort();
+    QVERIFY2(undeclared.isEmpty(), qPrintable(u"undeclared: "_s + undeclared.join(u' ')));
 }
 
 VELTRA_TEST_CLASS(AccessDeclarationsTest)

@@ -27,7 +27,7 @@ RenderedSql chosenBills(
     if (batch) // a batch without a condition prints nothing, never every bill
         condition = request.text.trimmed().isEmpty() ? u"%1 is null"_s.arg(bill.key) : request.text;
     const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), caller);
-    return translator.select(bill.table, bill.key, condition, QString());
+    return translator.selectOfServerTables(bill.table, bill.key, condition);
 }
 
 DataSet printBill(Database &db, const Caller &caller, const PrintedBill &bill, const PrintRequest &request, bool batch)
