@@ -1889,7 +1889,7 @@ std::optional<Renderer::LikeOrigin> Renderer::likeOrigin(const Node &node, const
     return LikeOrigin { resolved.entry, &*origin, joined, shown };
 }
 
-std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRules &rules)
+std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRules &rules, LikeParts *parts)
 {
     const std::optional<LikeOrigin> found = likeOrigin(node, rules);
     if (!found)
@@ -1905,7 +1905,7 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
         repeated.children.push_back(std::move(via));
         repeated.children.push_back(std::make_unique<Node>(NodeKind::String));
         repeated.children.back()->text = node.children[1]->text;
-        return like(repeated, rules);
+        return like(repeated, rules, parts);
     }
     const RelationInfo *joined = found->joined;
     const ColumnInfo *shown = found->shown;
@@ -1939,22 +1939,30 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     // the table's own key, which it guesses to be few.
     const RelationInfo &view = *found->entry->relation;
     const RelationInfo *rows = view.rowsTable.isEmpty() ? nullptr : m_catalog.relation(view.rowsTable);
+    const Piece held
+        = compose(QStringLiteral("{0} = ANY (ARRAY(%1))").arg(lookup), { &holder, &matched }, ValueType::Boolean);
     if (shown->searched || !rows || rows->keyColumn.isEmpty() || view.keyColumn.isEmpty())
-        return compose(QStringLiteral("{0} = ANY (ARRAY(%1))").arg(lookup), { &holder, &matched }, ValueType::Boolean);
+        return held;
     Node keyNode(NodeKind::Column);
     keyNode.text = view.keyColumn;
     keyNode.qualifier = found->entry->qualifier;
     keyNode.position = node.children[0]->position;
     const Piece key = column(keyNode, rules);
-    return compose(
+    Piece holding = compose(
         QStringLiteral("{0} = ANY (ARRAY(SELECT holding.%1 FROM %2 holding WHERE holding.%3 = ANY (ARRAY(%4))))")
             .arg(identifier(rows->keyColumn), identifier(rows->name), identifier(origin->via), lookup),
         { &key, &matched }, ValueType::Boolean);
+    // Or-ed with other likes, the rows holding the keys are what the index of the table's key reads, and each row
+    // found is tested by its own column: a key compared with every row holding a common key (a brand of a tenth of
+    // the orders) is a scan of that list for every row the keyword finds.
+    if (parts)
+        *parts = { holding, held };
+    return holding;
 }
 
 Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *parts)
 {
-    if (std::optional<Piece> ofOrigin = likeOfOrigin(node, rules))
+    if (std::optional<Piece> ofOrigin = likeOfOrigin(node, rules, parts))
         return *ofOrigin;
     const Piece subject = textArgument(value(*node.children[0], rules));
     const Piece pattern = value(*node.children[1], rules);

@@ -193,7 +193,9 @@ private:
         const ColumnInfo *shown;
     };
     std::optional<LikeOrigin> likeOrigin(const Node &node, const ExpressionRules &rules);
-    std::optional<Piece> likeOfOrigin(const Node &node, const ExpressionRules &rules);
+    // `parts`, where given, of a like that names the rows holding the keys found by the table's own key: those rows as
+    // its candidates, and the key column's test as its match.
+    std::optional<Piece> likeOfOrigin(const Node &node, const ExpressionRules &rules, LikeParts *parts = nullptr);
     std::optional<Piece> searchCandidates(const Node &subject, const ExpressionRules &rules, const QString &pattern);
     // The candidates of a like on searched column `column` of `relation` (of a view, its table's postings): `text` is
     // the column as it stands, `key` the relation's key there. `noteFew`: the test that they are few becomes the
