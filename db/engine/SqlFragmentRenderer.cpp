@@ -1683,7 +1683,7 @@ Piece Renderer::numberOperation(const QString &op, Piece left, Piece right) cons
     return compose(QStringLiteral("{0} %1 {1}").arg(op), { &left, &right }, type, true);
 }
 
-Piece Renderer::logical(const Node &node, const ExpressionRules &rules)
+Piece Renderer::logical(const Node &node, const ExpressionRules &rules, LikeParts *halves)
 {
     const bool isAnd = node.kind == NodeKind::And;
     std::vector<Piece> parts;
@@ -1692,14 +1692,16 @@ Piece Renderer::logical(const Node &node, const ExpressionRules &rules)
     // x)", as each match holds only where its candidates do. The first is what the indexes of the candidates read,
     // so that a row they find is tested by the matches alone; or-ed as they were, every row found computed the grams
     // of every searched column until one held the keyword, for a keyword that finds many rows most of the search.
+    // An "or" in parentheses among them ("(name like … or code like …)") gives its candidates and matches to these.
     std::vector<Piece> candidates;
     std::vector<Piece> matches;
     bool split = false;
     for (const NodePtr &child : node.children) {
         Piece part;
-        if (!isAnd && m_dialect == SqlDialect::PostgreSQL && child->kind == NodeKind::Like) {
+        if (!isAnd && m_dialect == SqlDialect::PostgreSQL
+            && (child->kind == NodeKind::Like || child->kind == NodeKind::Or)) {
             LikeParts likeParts;
-            part = like(*child, rules, &likeParts);
+            part = child->kind == NodeKind::Like ? like(*child, rules, &likeParts) : logical(*child, rules, &likeParts);
             if (likeParts.candidates) {
                 split = true;
                 candidates.push_back(*likeParts.candidates);
@@ -1719,6 +1721,10 @@ Piece Renderer::logical(const Node &node, const ExpressionRules &rules)
     if (split) {
         const Piece anyCandidates = join(candidates, QStringLiteral(" OR "));
         const Piece anyMatches = join(matches, QStringLiteral(" OR "));
+        if (halves) {
+            *halves = { compose(QStringLiteral("({0})"), { &anyCandidates }, ValueType::Boolean),
+                compose(QStringLiteral("({0})"), { &anyMatches }, ValueType::Boolean) };
+        }
         return compose(QStringLiteral("({0}) AND ({1})"), { &anyCandidates, &anyMatches }, ValueType::Boolean, true);
     }
     Piece result = join(parts, isAnd ? QStringLiteral(" AND ") : QStringLiteral(" OR "));

@@ -161,7 +161,6 @@ private:
     Piece column(const Node &node, const ExpressionRules &rules);
     Piece arithmetic(const Node &node, const ExpressionRules &rules);
     Piece numberOperation(const QString &op, Piece left, Piece right) const;
-    Piece logical(const Node &node, const ExpressionRules &rules);
     Piece comparison(const Node &node, const ExpressionRules &rules);
     std::optional<Piece> dayRange(const Node &node, const ExpressionRules &rules);
     // A like's two tests where the postings name its candidates: the candidates, and the match that re-checks them
@@ -171,6 +170,9 @@ private:
         std::optional<Piece> candidates;
         Piece matched;
     };
+    // `halves`, where given, of an "or" whose likes split into their candidates and matches: the candidates or-ed and
+    // the matches or-ed, for the "or" that holds this one to or with its own.
+    Piece logical(const Node &node, const ExpressionRules &rules, LikeParts *halves = nullptr);
     // `parts`, where given, receives the two tests of a like that has candidates.
     Piece like(const Node &node, const ExpressionRules &rules, LikeParts *parts = nullptr);
     // A like's pattern as likeMatch takes it: on PostgreSQL a client's pattern (a string literal) that needs its

@@ -1351,7 +1351,7 @@ void TextOrderTest::billKeywordsTestEachBillsOwnBrand()
     QFETCH(QString, keyword);
     QFETCH(int, found);
 
-    // The same bills in ten brands and twenty categories, searched in every column of the history picker: the bills
+    // The same bills in ten brands and twenty categories, searched as the history picker searches them: the bills
     // of a brand found are read by their keys, and each bill the keyword finds is then tested by the likes' matches
     // alone, its own brand and category among them: not by comparing its key with the key of every bill of the
     // brands found (a tenth of the bills, for each bill found), nor by computing the grams of its texts again.
@@ -1359,8 +1359,8 @@ void TextOrderTest::billKeywordsTestEachBillsOwnBrand()
     static const QRegularExpression keyComparedWithTheBillsFound(
         u"Filter: [^\\n]*(\\brepairid = ANY\\b|regexp_split_to_array)"_s);
     searchKeyword(db, u"v_rp_repair"_s,
-        { u"billcode"_s, u"by_customer"_s, u"by_customercode"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"by_brand"_s,
-            u"by_brandcode"_s, u"by_goodstype"_s, u"by_goodstypecode"_s, u"by_goodsmodal"_s, u"sn1"_s, u"sn2"_s,
+        { u"billcode"_s, u"by_customer/by_customercode"_s, u"linkman"_s, u"phone"_s, u"adr"_s,
+            u"by_brand/by_brandcode"_s, u"by_goodstype/by_goodstypecode"_s, u"by_goodsmodal"_s, u"sn1"_s, u"sn2"_s,
             u"remark"_s },
         keyword, {}, found, u"a.repairid desc"_s, keyComparedWithTheBillsFound);
 }
@@ -1368,9 +1368,14 @@ void TextOrderTest::billKeywordsTestEachBillsOwnBrand()
 void TextOrderTest::searchKeyword(Database &db, const QString &view, const QStringList &columns, const QString &keyword,
     const QString &within, int found, const QString &order, const QRegularExpression &unwanted)
 {
+    // "name/code": the two likes or-ed in parentheses, as the pickers write a name and its code.
     QStringList likes;
-    for (const QString &column : columns)
-        likes << u"a.%1 like '%%2%'"_s.arg(column, keyword);
+    for (const QString &column : columns) {
+        QStringList either;
+        for (const QString &part : column.split(u'/'))
+            either << u"a.%1 like '%%2%'"_s.arg(part, keyword);
+        likes << (either.size() == 1 ? either.constFirst() : u"("_s + either.join(u" or "_s) + u')');
+    }
     const QString anyLike = likes.join(u" or "_s);
     const QString condition = within.isEmpty() ? anyLike : u"%1 and (%2)"_s.arg(within, anyLike);
     const QString from = view + u" a"_s;
