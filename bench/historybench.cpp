@@ -1,6 +1,7 @@
-// 引用历史维修 (the history picker) over 1,000,000 repair orders of 1,000 customers, driven against a real server:
-// the keyword search by a whole phone number, by part of one, by a customer's name and by a bill code, each from
-// 查询 to the drawn rows with the counts in the status bar, then 下一页 of the broad one. Prints the figures; asserts
+// 引用历史维修 (the history picker) over 1,000,000 repair orders of 1,000 customers, 100 brands and 200 categories,
+// driven against a real server: the keyword search by a whole phone number, by part of one, by a customer's name, by
+// a bill code, by a brand's name, a brand's and a category's code, by a model and by a serial number, each from 查询
+// to the drawn rows with the counts in the status bar, then 下一页 of the broad one. Prints the figures; asserts
 // nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   historybench [rows]      (default 1000000)
 
@@ -18,22 +19,33 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Orders 1..count (codes WX…, phones 139… of the order's number), each of one of 1,000 customers.
+// Orders 1..count (codes WX…, phones 139… of the order's number, serial numbers SN… of it), each of one of 1,000
+// customers (KH…, 客户…), of one of 100 brands (PP…, 品牌…), 200 categories (LB…, 类别…) and 10,000 models (XH-…).
 void fillRepairs(const ServerProcess &server, int count)
 {
     Database set;
     set.open(server.sampleAccountSet());
     set.exec(u"DELETE FROM rp_repair"_s);
     set.exec(u"DELETE FROM aa_company WHERE companyid > 100000"_s);
+    set.exec(u"DELETE FROM aa_brand WHERE brandid > 100000"_s);
+    set.exec(u"DELETE FROM aa_goodstype WHERE goodstypeid > 100000"_s);
     Transaction transaction(set);
     set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) "
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
              "SELECT 100000 + i, 'KH' || i, '客户' || i, 1 FROM n"_s);
+    set.exec(u"INSERT INTO aa_brand (brandid, name, namecode, useflag) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+             "SELECT 100000 + i, '品牌' || i, 'PP' || i, 1 FROM n"_s);
+    set.exec(u"INSERT INTO aa_goodstype (goodstypeid, name, namecode, tablecode, levelcode, useflag) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+             "SELECT 100000 + i, '类别' || i, 'LBM' || i, 'LB' || i, 'Z' || (1000 + i), 1 FROM n"_s);
     set.exec(
         u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, customerid, linkman, phone, adr, "
-        "timelimit) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "brandid, goodstypeid, goodsmodal, sn1, sn2, timelimit) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
         "SELECT i, 'WX' || i, '2026-01-01 08:00:00', 3, 100001 + i % 1000, '联系人' || i, '139' || (10000000 + i), "
-        "'人民路' || i || '号', 2 FROM n"_s,
+        "'人民路' || i || '号', 100001 + i % 100, 100001 + i % 200, 'XH-' || (10000 + i % 10000), "
+        "'SN' || (50000000 + i), 'SB' || (60000000 + i), 2 FROM n"_s,
         { count });
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL)
@@ -62,6 +74,11 @@ void run(const ServerProcess &server, int rows)
     searchFor(form, u"part of a phone"_s, u"%1"_s.arg(10000000 + middle).right(5));
     searchFor(form, u"customer name"_s, u"客户77"_s);
     searchFor(form, u"bill code"_s, u"WX%1"_s.arg(middle));
+    searchFor(form, u"brand name"_s, u"品牌37"_s);
+    searchFor(form, u"brand code"_s, u"PP37"_s);
+    searchFor(form, u"category code"_s, u"LB123"_s);
+    searchFor(form, u"model"_s, u"XH-14321"_s);
+    searchFor(form, u"serial number"_s, u"SN%1"_s.arg(50000000 + middle));
     searchFor(form, u"broad"_s, u"139"_s);
     measurePage(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
 }

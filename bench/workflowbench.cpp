@@ -35,6 +35,8 @@ void fillRepairs(const ServerProcess &server, int count)
     // As the autovacuum daemon does after so many new rows: counts then read the index alone.
     if (set.dialect() == SqlDialect::PostgreSQL)
         set.exec(u"VACUUM ANALYZE rp_repair"_s);
+    // Written out before the steps are timed, which would otherwise share the disk with a checkpoint of the fill.
+    settleLog(set);
 }
 
 void run(const ServerProcess &server, int rows)
@@ -43,6 +45,7 @@ void run(const ServerProcess &server, int rows)
     QElapsedTimer made;
     made.start();
     TForm_RP_Control form;
+    report(u"form made: %1 ms"_s.arg(made.nsecsElapsed() / 1e6, 0, 'f', 1));
     openAndWalkPages(form, { 1300, 700 }, made);
     measurePage(u"全部"_s, form, [&] { form.SpBtAll->click(); });
     const int ticked = qMin(100, form.ListView1->count());

@@ -18,6 +18,14 @@ QString quoted(const QString &text)
     return u"'"_s + QuoteSql(text) + u"'"_s;
 }
 
+// Row `i` of the operator's layout rows read from aa_stafflvcfg.
+ColumnLayoutRow ownRow(const DataSet &rows, int i)
+{
+    return { rows.value(i, u"colno"_s).toInt(), rows.value(i, u"colname"_s).toString(),
+        rows.value(i, u"defaultcaption"_s).toString(), rows.value(i, u"colcaption"_s).toString(),
+        rows.value(i, u"colwidth"_s).toInt(), rows.value(i, u"alignment"_s).toInt() };
+}
+
 // The lists' layouts as the operator's rows on the server.
 class ServerListLayouts : public ListLayoutStore
 {
@@ -90,20 +98,56 @@ std::optional<ColumnLayout> ColumnLayouts::readOwn(const QString &gridName)
         return std::nullopt;
     const DataSet &rows = *found;
     ColumnLayout layout;
-    for (int i = 0; i < rows.rowCount(); ++i) {
-        layout.append({ rows.value(i, u"colno"_s).toInt(), rows.value(i, u"colname"_s).toString(),
-            rows.value(i, u"defaultcaption"_s).toString(), rows.value(i, u"colcaption"_s).toString(),
-            rows.value(i, u"colwidth"_s).toInt(), rows.value(i, u"alignment"_s).toInt() });
-    }
+    for (int i = 0; i < rows.rowCount(); ++i)
+        layout.append(ownRow(rows, i));
     return layout;
 }
 
 ColumnLayout ColumnLayouts::load(const QString &gridName)
 {
-    const std::optional<ColumnLayout> own = readOwn(gridName);
-    if (own && !own->isEmpty())
-        return *own;
-    return readLocal(u"g_default"_s, gridName);
+    return load(QStringList { gridName }).constFirst();
+}
+
+QList<ColumnLayout> ColumnLayouts::load(const QStringList &gridNames)
+{
+    QStringList quotedNames;
+    for (const QString &gridName : gridNames) {
+        if (!gridName.isEmpty())
+            quotedNames.append(quoted(gridName));
+    }
+    QList<ColumnLayout> layouts(gridNames.size());
+    if (quotedNames.isEmpty())
+        return layouts;
+    const std::optional<DataSet> found = QueryTable(0, u"aa_stafflvcfg"_s, u"*"_s, u"colno asc"_s, 1,
+        u"staffid="_s + QString::number(Session().CurrentStaffId) + u" and gridname in ("_s + quotedNames.join(u',')
+            + u')');
+    for (int i = 0; found && i < found->rowCount(); ++i) {
+        // The names compare as the server's condition compared them.
+        const QString gridName = found->value(i, u"gridname"_s).toString();
+        for (qsizetype grid = 0; grid < gridNames.size(); ++grid) {
+            if (gridNames.at(grid).compare(gridName, Qt::CaseInsensitive) == 0)
+                layouts[grid].append(ownRow(*found, i));
+        }
+    }
+    // A grid without rows of the operator's shows its default.
+    QStringList defaulted;
+    for (qsizetype grid = 0; grid < gridNames.size(); ++grid) {
+        if (layouts.at(grid).isEmpty() && !gridNames.at(grid).isEmpty())
+            defaulted.append(gridNames.at(grid));
+    }
+    if (defaulted.isEmpty())
+        return layouts;
+    QList<ColumnLayout> defaults;
+    try {
+        defaults = LocalFiles::readGridColumns(u"g_default"_s, defaulted);
+    } catch (const MessageError &) {
+        return layouts;
+    }
+    for (qsizetype grid = 0, next = 0; grid < gridNames.size(); ++grid) {
+        if (layouts.at(grid).isEmpty() && !gridNames.at(grid).isEmpty())
+            layouts[grid] = defaults.value(next++);
+    }
+    return layouts;
 }
 
 QString ColumnLayouts::fieldList(const QString &keyFields, const ColumnLayout &layout)

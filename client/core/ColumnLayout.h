@@ -37,6 +37,9 @@ ColumnLayout readLocal(const QString &table, const QString &gridName);
 std::optional<ColumnLayout> readOwn(const QString &gridName);
 // What a list shows: the operator's own layout, else the default.
 ColumnLayout load(const QString &gridName);
+// The same for the grids of one form, with one request and one reading of config.db: a layout per name, in their
+// order.
+QList<ColumnLayout> load(const QStringList &gridNames);
 // The where text that selects the operator's rows of a grid (the grid name quoted as a literal).
 QString ownRowsCondition(int staffId, const QString &gridName);
 

@@ -248,18 +248,26 @@ void LocalFiles::ensure()
 
 ColumnLayout LocalFiles::readGridColumns(const QString &table, const QString &gridName)
 {
+    return readGridColumns(table, QStringList { gridName }).constFirst();
+}
+
+QList<ColumnLayout> LocalFiles::readGridColumns(const QString &table, const QStringList &gridNames)
+{
     if (table != u"g_config" && table != u"g_default")
         throw MessageError(u"没有表%1"_s.arg(table));
     LocalDb db(configDbPath());
-    QSqlQuery query = db.run(u"SELECT colno, colname, defaultcaption, colcaption, colwidth, alignment FROM "_s + table
-            + u" WHERE gridname = ? ORDER BY colno"_s,
-        { gridName });
-    ColumnLayout layout;
-    while (query.next()) {
-        layout.append({ query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
-            query.value(3).toString(), query.value(4).toInt(), query.value(5).toInt() });
+    QList<ColumnLayout> layouts;
+    for (const QString &gridName : gridNames) {
+        QSqlQuery query = db.run(u"SELECT colno, colname, defaultcaption, colcaption, colwidth, alignment FROM "_s
+                + table + u" WHERE gridname = ? ORDER BY colno"_s,
+            { gridName });
+        ColumnLayout &layout = layouts.emplace_back();
+        while (query.next()) {
+            layout.append({ query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
+                query.value(3).toString(), query.value(4).toInt(), query.value(5).toInt() });
+        }
     }
-    return layout;
+    return layouts;
 }
 
 QList<LocalFiles::PrintConfigRow> LocalFiles::readPrintConfig()

@@ -36,6 +36,8 @@ void ensure();
 // Rows of a grid in table g_config or g_default of config.db, in colno order. Other table names raise
 // MessageError.
 ColumnLayout readGridColumns(const QString &table, const QString &gridName);
+// The same for several grids in one reading of the file: one layout per name, in their order.
+QList<ColumnLayout> readGridColumns(const QString &table, const QStringList &gridNames);
 
 // One print layout: its print code, default and custom titles, template file name and the use flag (0 listed).
 struct PrintConfigRow

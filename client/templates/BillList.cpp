@@ -109,9 +109,7 @@ BillList::BillList(BillListDeclaration declaration, QWidget *owner)
     buildTabs();
     buildActionsColumn();
     paintFlags();
-    m_layouts.resize(1 + m_declaration.tabs.size());
-    for (int grid = 0; grid < m_layouts.size(); ++grid)
-        LoadGridColumns(grid);
+    showAllGridColumns();
     connect(ListView1, &ListView::currentRowChanged, this, &BillList::rowSelected);
     connect(ListView1, &QAbstractItemView::doubleClicked, this, [this] {
         if (ListView1->currentSourceRow() >= 0)
@@ -360,10 +358,29 @@ void BillList::paintFlags()
     });
 }
 
+// The layouts of the list and of its line tabs are read together: one request opens the form.
+void BillList::showAllGridColumns()
+{
+    m_layouts.resize(1 + m_declaration.tabs.size());
+    QStringList gridNames { m_declaration.gridName };
+    for (const BillTab &tab : std::as_const(m_declaration.tabs))
+        gridNames.append(tab.kind == BillTab::Kind::Lines ? tab.gridName : QString());
+    const QList<ColumnLayout> layouts = ColumnLayouts::load(gridNames);
+    for (int grid = 0; grid < m_layouts.size(); ++grid)
+        showGridColumns(grid, layouts.at(grid));
+}
+
 void BillList::LoadGridColumns(int grid)
 {
+    const QString gridName = grid == 0 ? m_declaration.gridName : m_declaration.tabs.at(grid - 1).gridName;
+    showGridColumns(grid, gridName.isEmpty() ? ColumnLayout() : ColumnLayouts::load(gridName));
+}
+
+void BillList::showGridColumns(int grid, const ColumnLayout &layout)
+{
     if (grid == 0) {
-        FieldList = loadGridColumns(ListView1, m_declaration.gridName, m_declaration.hiddenFields, m_layouts[0]);
+        FieldList
+            = ::showGridColumns(ListView1, m_declaration.gridName, m_declaration.hiddenFields, m_layouts[0], layout);
         hideRestrictedColumns();
         return;
     }
@@ -375,8 +392,8 @@ void BillList::LoadGridColumns(int grid)
         tabList(tab.objectName)->setColumns(tab.columns);
         m_tabFields[grid - 1] = u"*"_s;
     } else {
-        m_tabFields[grid - 1] = loadGridColumns(
-            tabList(tab.objectName), tab.gridName, { tab.owner(m_declaration.keyField), tab.lineKey }, m_layouts[grid]);
+        m_tabFields[grid - 1] = ::showGridColumns(tabList(tab.objectName), tab.gridName,
+            { tab.owner(m_declaration.keyField), tab.lineKey }, m_layouts[grid], layout);
     }
     paintTemplateRows(tabList(tab.objectName));
 }

@@ -245,6 +245,9 @@ private:
     QAction *menuItem(const QString &name, const QString &caption);
     void buildLegend();
     void buildTabs();
+    void showAllGridColumns();
+    // Shows grid `grid` (0 the list, then each tab) in `layout`.
+    void showGridColumns(int grid, const ColumnLayout &layout);
     void buildActionsColumn();
     QObject *makeActionWidget(const BillAction &action);
     void trigger(const BillAction &action);

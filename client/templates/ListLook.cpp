@@ -30,8 +30,14 @@ void sortTemplateColumn(ListView *list, int column, int &direction)
 
 QString loadGridColumns(ListView *list, const QString &gridName, const QStringList &hiddenFields, ColumnLayout &slots)
 {
+    return showGridColumns(list, gridName, hiddenFields, slots, ColumnLayouts::load(gridName));
+}
+
+QString showGridColumns(ListView *list, const QString &gridName, const QStringList &hiddenFields, ColumnLayout &slots,
+    const ColumnLayout &layout)
+{
     constexpr int layoutSlots = 150;
-    slots = ColumnLayouts::load(gridName).mid(0, layoutSlots);
+    slots = layout.mid(0, layoutSlots);
     QStringList fields = hiddenFields;
     for (const ColumnLayoutRow &slot : std::as_const(slots)) {
         if (!fields.contains(slot.colname))

@@ -21,6 +21,9 @@ void sortTemplateColumn(ListView *list, int column, int &direction);
 // Gives a list the operator's columns of a grid (his own layout, else the shipped default; at most 150), kept as
 // he changes them, into `slots`; returns the field list of its query: the hidden fields, then the columns' fields.
 QString loadGridColumns(ListView *list, const QString &gridName, const QStringList &hiddenFields, ColumnLayout &slots);
+// The same with the layout of the grid read already (ColumnLayouts::load of the form's grids at once).
+QString showGridColumns(ListView *list, const QString &gridName, const QStringList &hiddenFields, ColumnLayout &slots,
+    const ColumnLayout &layout);
 
 // A row of a template's controls, left to right, with a stretch before `stretchBefore` (none when null). Every button
 // of it is named for screen readers by its caption, without the "&" of its shortcut and the blanks around it.

@@ -1716,7 +1716,7 @@ Piece Renderer::numberOperation(const QString &op, Piece left, Piece right) cons
     return compose(QStringLiteral("{0} %1 {1}").arg(op), { &left, &right }, type, true);
 }
 
-Piece Renderer::logical(const Node &node, const ExpressionRules &rules)
+Piece Renderer::logical(const Node &node, const ExpressionRules &rules, LikeParts *halves)
 {
     const bool isAnd = node.kind == NodeKind::And;
     std::vector<Piece> parts;
@@ -1725,14 +1725,16 @@ Piece Renderer::logical(const Node &node, const ExpressionRules &rules)
     // x)", as each match holds only where its candidates do. The first is what the indexes of the candidates read,
     // so that a row they find is tested by the matches alone; or-ed as they were, every row found computed the grams
     // of every searched column until one held the keyword, for a keyword that finds many rows most of the search.
+    // An "or" in parentheses among them ("(name like … or code like …)") gives its candidates and matches to these.
     std::vector<Piece> candidates;
     std::vector<Piece> matches;
     bool split = false;
     for (const NodePtr &child : node.children) {
         Piece part;
-        if (!isAnd && m_dialect == SqlDialect::PostgreSQL && child->kind == NodeKind::Like) {
+        if (!isAnd && m_dialect == SqlDialect::PostgreSQL
+            && (child->kind == NodeKind::Like || child->kind == NodeKind::Or)) {
             LikeParts likeParts;
-            part = like(*child, rules, &likeParts);
+            part = child->kind == NodeKind::Like ? like(*child, rules, &likeParts) : logical(*child, rules, &likeParts);
             if (likeParts.candidates) {
                 split = true;
                 candidates.push_back(*likeParts.candidates);
@@ -1752,6 +1754,10 @@ Piece Renderer::logical(const Node &node, const ExpressionRules &rules)
     if (split) {
         const Piece anyCandidates = join(candidates, QStringLiteral(" OR "));
         const Piece anyMatches = join(matches, QStringLiteral(" OR "));
+        if (halves) {
+            *halves = { compose(QStringLiteral("({0})"), { &anyCandidates }, ValueType::Boolean),
+                compose(QStringLiteral("({0})"), { &anyMatches }, ValueType::Boolean) };
+        }
         return compose(QStringLiteral("({0}) AND ({1})"), { &anyCandidates, &anyMatches }, ValueType::Boolean, true);
     }
     Piece result = join(parts, isAnd ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
@@ -1922,7 +1928,7 @@ std::optional<Renderer::LikeOrigin> Renderer::likeOrigin(const Node &node, const
     return LikeOrigin { resolved.entry, &*origin, joined, shown };
 }
 
-std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRules &rules)
+std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRules &rules, LikeParts *parts)
 {
     const std::optional<LikeOrigin> found = likeOrigin(node, rules);
     if (!found)
@@ -1938,7 +1944,7 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
         repeated.children.push_back(std::move(via));
         repeated.children.push_back(std::make_unique<Node>(NodeKind::String));
         repeated.children.back()->text = node.children[1]->text;
-        return like(repeated, rules);
+        return like(repeated, rules, parts);
     }
     const RelationInfo *joined = found->joined;
     const ColumnInfo *shown = found->shown;
@@ -1972,22 +1978,30 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     // the table's own key, which it guesses to be few.
     const RelationInfo &view = *found->entry->relation;
     const RelationInfo *rows = view.rowsTable.isEmpty() ? nullptr : m_catalog.relation(view.rowsTable);
+    const Piece held
+        = compose(QStringLiteral("{0} = ANY (ARRAY(%1))").arg(lookup), { &holder, &matched }, ValueType::Boolean);
     if (shown->searched || !rows || rows->keyColumn.isEmpty() || view.keyColumn.isEmpty())
-        return compose(QStringLiteral("{0} = ANY (ARRAY(%1))").arg(lookup), { &holder, &matched }, ValueType::Boolean);
+        return held;
     Node keyNode(NodeKind::Column);
     keyNode.text = view.keyColumn;
     keyNode.qualifier = found->entry->qualifier;
     keyNode.position = node.children[0]->position;
     const Piece key = column(keyNode, rules);
-    return compose(
+    Piece holding = compose(
         QStringLiteral("{0} = ANY (ARRAY(SELECT holding.%1 FROM %2 holding WHERE holding.%3 = ANY (ARRAY(%4))))")
             .arg(identifier(rows->keyColumn), identifier(rows->name), identifier(origin->via), lookup),
         { &key, &matched }, ValueType::Boolean);
+    // Or-ed with other likes, the rows holding the keys are what the index of the table's key reads, and each row
+    // found is tested by its own column: a key compared with every row holding a common key (a brand of a tenth of
+    // the orders) is a scan of that list for every row the keyword finds.
+    if (parts)
+        *parts = { holding, held };
+    return holding;
 }
 
 Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *parts)
 {
-    if (std::optional<Piece> ofOrigin = likeOfOrigin(node, rules))
+    if (std::optional<Piece> ofOrigin = likeOfOrigin(node, rules, parts))
         return *ofOrigin;
     const Piece subject = textArgument(value(*node.children[0], rules));
     const Piece pattern = value(*node.children[1], rules);

@@ -170,7 +170,6 @@ private:
     Piece column(const Node &node, const ExpressionRules &rules);
     Piece arithmetic(const Node &node, const ExpressionRules &rules);
     Piece numberOperation(const QString &op, Piece left, Piece right) const;
-    Piece logical(const Node &node, const ExpressionRules &rules);
     Piece comparison(const Node &node, const ExpressionRules &rules);
     std::optional<Piece> dayRange(const Node &node, const ExpressionRules &rules);
     // A like's two tests where the postings name its candidates: the candidates, and the match that re-checks them
@@ -180,6 +179,9 @@ private:
         std::optional<Piece> candidates;
         Piece matched;
     };
+    // `halves`, where given, of an "or" whose likes split into their candidates and matches: the candidates or-ed and
+    // the matches or-ed, for the "or" that holds this one to or with its own.
+    Piece logical(const Node &node, const ExpressionRules &rules, LikeParts *halves = nullptr);
     // `parts`, where given, receives the two tests of a like that has candidates.
     Piece like(const Node &node, const ExpressionRules &rules, LikeParts *parts = nullptr);
     // A like's pattern as likeMatch takes it: on PostgreSQL a client's pattern (a string literal) that needs its
@@ -202,7 +204,9 @@ private:
         const ColumnInfo *shown;
     };
     std::optional<LikeOrigin> likeOrigin(const Node &node, const ExpressionRules &rules);
-    std::optional<Piece> likeOfOrigin(const Node &node, const ExpressionRules &rules);
+    // `parts`, where given, of a like that names the rows holding the keys found by the table's own key: those rows as
+    // its candidates, and the key column's test as its match.
+    std::optional<Piece> likeOfOrigin(const Node &node, const ExpressionRules &rules, LikeParts *parts = nullptr);
     std::optional<Piece> searchCandidates(const Node &subject, const ExpressionRules &rules, const QString &pattern);
     // The candidates of a like on searched column `column` of `relation` (of a view, its table's postings): `text` is
     // the column as it stands, `key` the relation's key there. `noteFew`: the test that they are few becomes the

@@ -16,6 +16,7 @@
 #include "shell/FormRegistry.h"
 #include "shell/Main.h"
 #include "staff/Aa_staff_select.h"
+#include "workorders/Rp_control.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -72,6 +73,23 @@ void retype(QLineEdit *edit, const QString &text)
     QApplication::sendEvent(edit, &typed);
 }
 
+// The fields of a layout, or of the columns a list shows, from left to right.
+QStringList fieldsOf(const ColumnLayout &layout)
+{
+    QStringList fields;
+    for (const ColumnLayoutRow &row : layout)
+        fields.append(row.colname);
+    return fields;
+}
+
+QStringList shownFields(const ListView *list)
+{
+    QStringList fields;
+    for (const StoredColumn &column : list->layout())
+        fields.append(column.field);
+    return fields;
+}
+
 // The line of a field in one of the editor's lists, -1 when it is not there.
 int lineOfField(const ListView *list, const QString &field)
 {
@@ -124,6 +142,8 @@ private Q_SLOTS:
     void hostileNamesStoredAsText();
     void listSortsAndTotalsNumberColumns();
     void listKeepsTheOperatorsLayout();
+    void gridsOfAFormReadTogether();
+    void billListShowsEachGridsLayout();
     void editorOpenedFromAList();
     void mainWindowReachesTheForms();
 
@@ -528,6 +548,63 @@ void GridLayoutTest::listKeepsTheOperatorsLayout()
     QCOMPARE(others.horizontalHeader()->hiddenSectionCount(), 0);
     QCOMPARE(others.horizontalHeader()->visualIndex(2), 2);
     QCOMPARE(others.model()->headerData(1, Qt::Horizontal).toString(), u"名称"_s);
+}
+
+// Several grids are read as one reading of each one: the operator's own rows of a grid, else its default, whatever the
+// other grids hold; another operator's rows are not his; a name with quotes is a name; an empty name has no layout.
+void GridLayoutTest::gridsOfAFormReadTogether()
+{
+    const QString quotedGrid = u"O'Brien的'明细"_s;
+    const QString othersGrid = u"别人的明细"_s;
+    const ColumnLayout shipped { { 0, u"name"_s, u"名称"_s, u"名称"_s, 120, 0 },
+        { 1, u"qty"_s, u"数量"_s, u"数量"_s, 60, 1 } };
+    shipColumns(quotedGrid, shipped, true);
+    shipColumns(othersGrid, shipped, true);
+    const ColumnLayout mine { { 0, u"qty"_s, u"数量"_s, u"我的数量"_s, 75, 1 } };
+    saveAs(layoutClerk, quotedGrid, mine);
+    saveAs(other, othersGrid, mine);
+    saveAs(other, stockGrid, mine);
+
+    const QStringList names { stockGrid, quotedGrid, QString(), othersGrid, u"没有的表格"_s };
+    const QList<ColumnLayout> layouts = ColumnLayouts::load(names);
+    QCOMPARE(layouts.size(), names.size());
+    QCOMPARE(layouts.at(0), ColumnLayouts::readLocal(u"g_default"_s, stockGrid));
+    QVERIFY(!layouts.at(0).isEmpty());
+    QCOMPARE(layouts.at(1), mine);
+    QCOMPARE(layouts.at(2), ColumnLayout());
+    QCOMPARE(layouts.at(3), shipped);
+    QCOMPARE(layouts.at(4), ColumnLayout());
+    for (qsizetype grid = 0; grid < names.size(); ++grid)
+        QCOMPARE(ColumnLayouts::load(names.at(grid)), layouts.at(grid));
+}
+
+// A bill list shows its own grid and each line tab's in the operator's layout of that grid, else its default.
+void GridLayoutTest::billListShowsEachGridsLayout()
+{
+    const QString mainGrid = u"维修调度主项"_s;
+    const QString servicesGrid = u"维修调度明细2"_s;
+    const QString techniciansGrid = u"维修调度明细1"_s;
+    const ColumnLayout services = ColumnLayouts::readLocal(u"g_default"_s, servicesGrid);
+    QVERIFY(services.size() >= 2);
+    ColumnLayout mine { services.at(1), services.at(0) };
+    mine[0].colno = 0;
+    mine[0].colcaption = u"我的列"_s;
+    mine[1].colno = 1;
+    saveAs(layoutClerk, servicesGrid, mine);
+    saveAs(other, techniciansGrid, { mine.at(1) });
+
+    TForm_RP_Control form;
+    QCOMPARE(shownFields(form.findChild<ListView *>(u"ListView2"_s)), fieldsOf(mine));
+    QCOMPARE(form.findChild<ListView *>(u"ListView2"_s)->layout().constFirst().title, u"我的列"_s);
+    const QStringList technicians = fieldsOf(ColumnLayouts::readLocal(u"g_default"_s, techniciansGrid));
+    QVERIFY(!technicians.isEmpty());
+    QCOMPARE(shownFields(form.findChild<ListView *>(u"ListView6"_s)), technicians);
+    // The gross profit is not shown to an operator kept from it.
+    QStringList listed = fieldsOf(ColumnLayouts::readLocal(u"g_default"_s, mainGrid));
+    QVERIFY(!listed.isEmpty());
+    if (IsRestricted(u"2401702"_s))
+        listed.removeAll(u"profitamt"_s);
+    QCOMPARE(shownFields(form.ListView1), listed);
 }
 
 void GridLayoutTest::editorOpenedFromAList()

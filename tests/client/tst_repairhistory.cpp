@@ -187,16 +187,28 @@ void RepairHistoryTest::keywordSearch_data()
     QTest::newRow("part of a phone") << 1 << u"0731"_s << QStringList { u"WX-0003"_s, u"WX-0001"_s };
     QTest::newRow("bill code") << 1 << u"WX-0002"_s << QStringList { u"WX-0002"_s };
     QTest::newRow("brand spell code") << 1 << u"MD"_s << QStringList { u"WX-0001"_s };
+    QTest::newRow("brand name") << 1 << u"美的"_s << QStringList { u"WX-0001"_s };
     QTest::newRow("category code") << 1 << u"LB84"_s << QStringList { u"WX-0001"_s };
+    QTest::newRow("category name") << 1 << u"洗衣"_s << QStringList { u"WX-0001"_s };
+    QTest::newRow("first serial number") << 1 << u"SNA"_s << QStringList { u"WX-0001"_s };
     QTest::newRow("model") << 1 << u"KFR-26"_s << QStringList { u"WX-0002"_s };
     QTest::newRow("second serial number") << 1 << u"SNB2"_s << QStringList { u"WX-0002"_s };
     QTest::newRow("remark") << 1 << u"异响"_s << QStringList { u"WX-0003"_s };
     QTest::newRow("quote in the keyword") << 1 << u"O'Brien"_s << QStringList { u"WX-0002"_s };
     QTest::newRow("quote that ends the text") << 1 << u"' or '1'='1"_s << QStringList();
     QTest::newRow("nothing found") << 1 << u"没有这张单"_s << QStringList();
+    // % and _ are the characters typed, not wildcards: no bill holds them.
+    QTest::newRow("percent sign") << 1 << u"%"_s << QStringList();
+    QTest::newRow("percent sign inside") << 1 << u"WX%0002"_s << QStringList();
+    QTest::newRow("underscore") << 1 << u"_"_s << QStringList();
+    QTest::newRow("underscore for a character") << 1 << u"0731_8888"_s << QStringList();
+    QTest::newRow("brand name with a percent sign") << 1 << u"美%"_s << QStringList();
     QTest::newRow("installations by phone") << 0 << u"0731-8888"_s << QStringList { u"AZ-0001"_s };
     QTest::newRow("installations, quote in the keyword") << 0 << u"D'Arcy"_s << QStringList { u"AZ-0001"_s };
     QTest::newRow("installations by customer") << 0 << u"长沙"_s << QStringList { u"AZ-0002"_s };
+    QTest::newRow("installations by brand") << 0 << u"美的"_s << QStringList { u"AZ-0001"_s };
+    QTest::newRow("installations by category code") << 0 << u"LB84"_s << QStringList { u"AZ-0001"_s };
+    QTest::newRow("installations by model") << 0 << u"XQB-80"_s << QStringList { u"AZ-0001"_s };
 }
 
 // A keyword finds the bills of every state in which any searched field holds it, newest first; the focus stays in

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void directoriesOpenOnCountsReadFromNoRow();
     void billKeywordsReadTheRowsOfCustomersFound_data();
     void billKeywordsReadTheRowsOfCustomersFound();
+    void billKeywordsTestEachBillsOwnBrand_data();
+    void billKeywordsTestEachBillsOwnBrand();
     void viewsOfEveryRowCountAndPageAsTheirTable_data();
     void viewsOfEveryRowCountAndPageAsTheirTable();
 
@@ -254,10 +256,16 @@ void TextOrderTest::addRepairBills(Database &db)
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) "
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
             "SELECT 100000 + i, 'KH' || i, '客户' || i, 1 FROM n"_s);
+    db.exec(u"INSERT INTO aa_brand (brandid, name, namecode, useflag) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) "
+            "SELECT 100000 + i, '品牌' || i, 'PP' || i, 0 FROM n"_s);
+    db.exec(u"INSERT INTO aa_goodstype (goodstypeid, name, tablecode, levelcode, parentid, useflag) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+            "SELECT 100000 + i, '类别' || i, 'LB' || i, 'Z' || (100 + i), -1, 0 FROM n"_s);
     db.exec(u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, customerid, linkman, phone, adr, "
-            "timelimit) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-            "SELECT i, 'WX' || i, '2026-01-01 08:00:00', 3, 100001 + i % 2000, '联系人' || i, '139' || (10000000 + i), "
-            "'人民路' || i || '号', 2 FROM n"_s);
+            "brandid, goodstypeid, timelimit) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+            "20000) SELECT i, 'WX' || i, '2026-01-01 08:00:00', 3, 100001 + i % 2000, '联系人' || i, "
+            "'139' || (10000000 + i), '人民路' || i || '号', 100001 + i % 10, 100001 + i % 20, 2 FROM n"_s);
 }
 
 QByteArray TextOrderTest::storedKey(const QString &table, const QString &keyColumn, int id)
@@ -1326,12 +1334,48 @@ void TextOrderTest::billKeywordsReadTheRowsOfCustomersFound()
         found, u"a.repairid desc"_s, byKeysFound);
 }
 
+void TextOrderTest::billKeywordsTestEachBillsOwnBrand_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<int>("found");
+
+    QTest::newRow("a brand's code") << u"PP7"_s << 2000;
+    QTest::newRow("a brand's name") << u"品牌3"_s << 2000;
+    QTest::newRow("a category's code") << u"LB12"_s << 1000;
+    QTest::newRow("a category's name") << u"类别15"_s << 1000;
+    QTest::newRow("every brand") << u"品牌"_s << 20000;
+}
+
+void TextOrderTest::billKeywordsTestEachBillsOwnBrand()
+{
+    QFETCH(QString, keyword);
+    QFETCH(int, found);
+
+    // The same bills in ten brands and twenty categories, searched as the history picker searches them: the bills
+    // of a brand found are read by their keys, and each bill the keyword finds is then tested by the likes' matches
+    // alone, its own brand and category among them: not by comparing its key with the key of every bill of the
+    // brands found (a tenth of the bills, for each bill found), nor by computing the grams of its texts again.
+    Database &db = filled(Filling::RepairBills);
+    static const QRegularExpression keyComparedWithTheBillsFound(
+        u"Filter: [^\\n]*(\\brepairid = ANY\\b|regexp_split_to_array)"_s);
+    searchKeyword(db, u"v_rp_repair"_s,
+        { u"billcode"_s, u"by_customer/by_customercode"_s, u"linkman"_s, u"phone"_s, u"adr"_s,
+            u"by_brand/by_brandcode"_s, u"by_goodstype/by_goodstypecode"_s, u"by_goodsmodal"_s, u"sn1"_s, u"sn2"_s,
+            u"remark"_s },
+        keyword, {}, found, u"a.repairid desc"_s, keyComparedWithTheBillsFound);
+}
+
 void TextOrderTest::searchKeyword(Database &db, const QString &view, const QStringList &columns, const QString &keyword,
     const QString &within, int found, const QString &order, const QRegularExpression &unwanted)
 {
+    // "name/code": the two likes or-ed in parentheses, as the pickers write a name and its code.
     QStringList likes;
-    for (const QString &column : columns)
-        likes << u"a.%1 like '%%2%'"_s.arg(column, keyword);
+    for (const QString &column : columns) {
+        QStringList either;
+        for (const QString &part : column.split(u'/'))
+            either << u"a.%1 like '%%2%'"_s.arg(part, keyword);
+        likes << (either.size() == 1 ? either.constFirst() : u"("_s + either.join(u" or "_s) + u')');
+    }
     const QString anyLike = likes.join(u" or "_s);
     const QString condition = within.isEmpty() ? anyLike : u"%1 and (%2)"_s.arg(within, anyLike);
     const QString from = view + u" a"_s;
