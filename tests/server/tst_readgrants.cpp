@@ -34,7 +34,7 @@ QStringList guardedRelations()
     return guarded;
 }
 
-QJsonArray query(const QString &table, const QString &fields, const QString &condition, int pageMode = 0)
+QJsonArray readQuery(const QString &table, const QString &fields, const QString &condition, int pageMode = 0)
 {
     return args({ QString::number(pageMode), table, fields, QString(), u"1"_s, condition });
 }
@@ -97,7 +97,7 @@ void ReadGrantsTest::cleanupTestCase()
 bool ReadGrantsTest::reads(int staffId, const QString &relation)
 {
     const QString probe = u"departmentid=70 and not exists (select 1 from %1 where 1=0)"_s.arg(relation);
-    return as(staffId).callDataSet(u"AA_GetDataSet"_s, query(u"aa_department"_s, u"name"_s, probe)).rowCount() == 1;
+    return as(staffId).callDataSet(u"AA_GetDataSet"_s, readQuery(u"aa_department"_s, u"name"_s, probe)).rowCount() == 1;
 }
 
 void ReadGrantsTest::withoutRightsNoGuardedRelation_data()
@@ -115,16 +115,16 @@ void ReadGrantsTest::withoutRightsNoGuardedRelation()
     QFETCH(QString, relation);
     QVERIFY(!reads(grantsClerk, relation));
     RemoteConnection &session = as(grantsClerk);
-    QCOMPARE(session.callDataSet(u"AA_GetDataSet"_s, query(relation, u"*"_s, QString())).rowCount(), 0);
-    QCOMPARE(session.callArray(u"AA_GetRowsPages"_s, query(relation, u"*"_s, QString(), 2)).value(1), u"0"_s);
-    QCOMPARE(session.callArray(u"AA_GetPackData"_s, query(relation, u"*"_s, QString())), QStringList());
+    QCOMPARE(session.callDataSet(u"AA_GetDataSet"_s, readQuery(relation, u"*"_s, QString())).rowCount(), 0);
+    QCOMPARE(session.callArray(u"AA_GetRowsPages"_s, readQuery(relation, u"*"_s, QString(), 2)).value(1), u"0"_s);
+    QCOMPARE(session.callArray(u"AA_GetPackData"_s, readQuery(relation, u"*"_s, QString())), QStringList());
     QCOMPARE(session.fetchProvider().rowCount(), 0);
     // A lookup beside it is no way in either.
-    QCOMPARE(
-        session
-            .callDataSet(u"AA_GetDataSet"_s,
-                query(u"aa_department a left join %1 b on 1=1"_s.arg(relation), u"a.name"_s, u"a.departmentid=70"_s))
-            .rowCount(),
+    QCOMPARE(session
+                 .callDataSet(u"AA_GetDataSet"_s,
+                     readQuery(
+                         u"aa_department a left join %1 b on 1=1"_s.arg(relation), u"a.name"_s, u"a.departmentid=70"_s))
+                 .rowCount(),
         0);
 }
 
@@ -180,13 +180,14 @@ void ReadGrantsTest::privateRowsInEveryReadPath_data()
     QTest::addColumn<QStringList>("rows");
 
     const QStringList colleagues { u"共享记事"_s, u"同事私事"_s };
-    QTest::newRow("notes") << grantsColleague << query(u"oa_note"_s, u"title"_s, QString()) << u"AA_GetDataSet"_s
+    QTest::newRow("notes") << grantsColleague << readQuery(u"oa_note"_s, u"title"_s, QString()) << u"AA_GetDataSet"_s
                            << colleagues;
     QTest::newRow("notes with their authors")
-        << grantsColleague << query(u"v_oa_note"_s, u"title"_s, QString()) << u"AA_GetDataSet"_s << colleagues;
+        << grantsColleague << readQuery(u"v_oa_note"_s, u"title"_s, QString()) << u"AA_GetDataSet"_s << colleagues;
     QTest::newRow("another's private note by its key")
-        << grantsColleague << query(u"v_oa_note"_s, u"title"_s, u"noteid=71"_s) << u"AA_GetDataSet"_s << QStringList();
-    QTest::newRow("private notes counted") << grantsColleague << query(u"oa_note"_s, u"title"_s, u"flag=0"_s, 2)
+        << grantsColleague << readQuery(u"v_oa_note"_s, u"title"_s, u"noteid=71"_s) << u"AA_GetDataSet"_s
+        << QStringList();
+    QTest::newRow("private notes counted") << grantsColleague << readQuery(u"oa_note"_s, u"title"_s, u"flag=0"_s, 2)
                                            << u"AA_GetRowsPages"_s << QStringList { u"1"_s };
     QTest::newRow("private notes read page by page") << grantsColleague
                                                      // The first page, bound to no row.
@@ -195,22 +196,22 @@ void ReadGrantsTest::privateRowsInEveryReadPath_data()
                                                      << u"AA_GetDataSet"_s << QStringList { u"同事私事"_s };
     QTest::newRow("another's private note in a sub-select")
         << grantsColleague
-        << query(u"aa_department"_s, u"name"_s,
+        << readQuery(u"aa_department"_s, u"name"_s,
                u"departmentid=70 and exists (select 1 from oa_note n where n.content like '%生日%')"_s)
         << u"AA_GetDataSet"_s << QStringList();
     QTest::newRow("another's private note joined")
         << grantsColleague
-        << query(u"aa_department a inner join v_oa_note n on n.opid=1"_s, u"n.title"_s, u"a.departmentid=70"_s)
+        << readQuery(u"aa_department a inner join v_oa_note n on n.opid=1"_s, u"n.title"_s, u"a.departmentid=70"_s)
         << u"AA_GetDataSet"_s << QStringList { u"共享记事"_s };
-    QTest::newRow("knowledge items") << grantsColleague << query(u"v_oa_study"_s, u"title"_s, QString())
+    QTest::newRow("knowledge items") << grantsColleague << readQuery(u"v_oa_study"_s, u"title"_s, QString())
                                      << u"AA_GetDataSet"_s << QStringList { u"共享知识"_s };
     QTest::newRow("knowledge items in a sub-select")
         << grantsColleague
-        << query(u"aa_department"_s, u"name"_s,
+        << readQuery(u"aa_department"_s, u"name"_s,
                u"departmentid=70 and exists (select 1 from oa_study s where s.typeflag=0)"_s)
         << u"AA_GetDataSet"_s << QStringList();
     QTest::newRow("the administrator reads his own and the shared notes")
-        << administrator << query(u"v_oa_note"_s, u"title"_s, QString()) << u"AA_GetDataSet"_s
+        << administrator << readQuery(u"v_oa_note"_s, u"title"_s, QString()) << u"AA_GetDataSet"_s
         << QStringList { u"共享记事"_s, u"银行卡密码提示"_s };
 }
 
