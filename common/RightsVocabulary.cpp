@@ -201,3 +201,19 @@ QStringList RightsVocabulary::columns(int module)
     const Module *found = moduleAt(module);
     return found ? found->columns : QStringList();
 }
+
+QStringList RightsVocabulary::formRights(const QStringList &browse)
+{
+    QStringList codes;
+    for (const QString &code : browse) {
+        if (!codes.contains(code))
+            codes.append(code);
+        const QStringList operations = columns(code.left(2).toInt());
+        for (qsizetype i = 0; i < operations.size(); ++i) {
+            const QString operation = code.left(5) + u"%1"_s.arg(int(i) + 2, 2, 10, QChar(u'0'));
+            if (operations.at(i) != u"隐藏"_s && operations.at(i) != u"限制"_s && !codes.contains(operation))
+                codes.append(operation);
+        }
+    }
+    return codes;
+}

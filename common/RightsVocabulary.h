@@ -29,4 +29,8 @@ QString moduleName(int module);
 QStringList rows(int module);
 QStringList columns(int module);
 
+// The rights of the forms of these 浏览 codes: every operation of each one's row (浏览 first, then 新增, 修改, 打印 …),
+// but its hide and restriction rights, which take something away.
+QStringList formRights(const QStringList &browse);
+
 } // namespace RightsVocabulary

@@ -35,27 +35,9 @@ const QStringList repairReports { u"2203402"_s, u"2203502"_s, u"2203602"_s, u"22
 const QStringList visitReports { u"2205502"_s, u"2205602"_s };
 // 发送短信 to the customers of work orders.
 const QStringList workOrderMessages { u"2100702"_s };
-// The rights of the forms of these 浏览 codes: every operation of each one's row (浏览 first, then 新增, 修改, 打印 …),
-// each of which opens the form; its hide and restriction rights are none.
-QStringList formRights(const QStringList &browse)
-{
-    QStringList codes;
-    for (const QString &code : browse) {
-        if (!codes.contains(code))
-            codes.append(code);
-        const QStringList operations = RightsVocabulary::columns(code.left(2).toInt());
-        for (qsizetype i = 0; i < operations.size(); ++i) {
-            const QString operation = code.left(5) + u"%1"_s.arg(int(i) + 2, 2, 10, QChar(u'0'));
-            if (operations.at(i) != u"隐藏" && operations.at(i) != u"限制" && !codes.contains(operation))
-                codes.append(operation);
-        }
-    }
-    return codes;
-}
-
 Grant formReaders(const QStringList &browse)
 {
-    return Grant::right(formRights(browse));
+    return Grant::right(RightsVocabulary::formRights(browse));
 }
 } // namespace
 
@@ -99,19 +81,21 @@ Grant deliveryReaders()
 {
     // Every operator not restricted from the delivery reminder reads the deliveries it lists; the installation lists
     // find installations by the delivery they came from.
-    return Grant::unrestricted({ u"2400902"_s }, formRights(joined({ deliveryForms, installForms, customerHistory })));
+    return Grant::unrestricted(
+        { u"2400902"_s }, RightsVocabulary::formRights(joined({ deliveryForms, installForms, customerHistory })));
 }
 
 Grant installReaders()
 {
     return Grant::unrestricted({ u"2400802"_s },
-        formRights(joined({ installForms, { u"0400102"_s }, customerHistory, installReports, workOrderMessages })));
+        RightsVocabulary::formRights(
+            joined({ installForms, { u"0400102"_s }, customerHistory, installReports, workOrderMessages })));
 }
 
 Grant repairReaders()
 {
     return Grant::unrestricted({ u"2400702"_s },
-        formRights(joined(
+        RightsVocabulary::formRights(joined(
             { repairForms, { u"0400102"_s, u"0900102"_s }, customerHistory, repairReports, workOrderMessages })));
 }
 

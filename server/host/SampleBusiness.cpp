@@ -4,8 +4,10 @@
 #include "Database.h"
 #include "Money.h"
 #include "RequestArray.h"
+#include "RightsVocabulary.h"
 #include "ServerMethods.h"
 #include "SessionHost.h"
+#include "WireAdminRequests.h"
 #include "WireRequests.h"
 #include "WireRowRequests.h"
 #include "system/SystemStore.h"
@@ -126,6 +128,16 @@ public:
                 QString::fromUtf16(member.name), QString::fromUtf16(member.code), member.sales ? sales : service);
             (member.sales ? m_salesmen : m_technicians) << id;
         }
+
+        step(u"权限组"_s);
+        // The salesmen sell and take orders; the technicians work the installations and repairs. Each group holds
+        // every operation of its forms but their hide and restriction rights.
+        rightsGroup(u"销售组"_s, u"XSZ"_s, { u"0101302"_s, u"0100802"_s, u"0300102"_s, u"0300302"_s, u"0300402"_s },
+            m_salesmen);
+        rightsGroup(u"售后组"_s, u"SHZ"_s,
+            { u"0101302"_s, u"0900102"_s, u"1000102"_s, u"1100102"_s, u"1400102"_s, u"1500102"_s, u"1600102"_s,
+                u"1800102"_s },
+            m_technicians);
 
         step(u"客户与厂商"_s);
         static const char16_t *const customers[][3] = {
@@ -373,6 +385,23 @@ private:
                 kindFlag == u"customer" ? u"1"_s : u"2"_s, u"1"_s }));
         expectEmpty(m_step + u" "_s + name, reply.value(0));
         return reply.value(1).toInt();
+    }
+
+    void rightsGroup(const QString &name, const QString &spell, const QStringList &forms, const QList<int> &members)
+    {
+        const QStringList added = call(u"XT_Authority1"_s,
+            QJsonArray {
+                RightsGroupRequest { 0, 0, administrator, RightsGroupRequest::AddGroup, name, spell }.toWire() });
+        expectEmpty(m_step, added.value(0));
+        const int group = added.value(1).toInt();
+        const RightsDetailRequest codes { group, administrator, RightsDetailRequest::GroupCodes,
+            RightsVocabulary::formRights(forms), {} };
+        expectEmpty(m_step, call(u"XT_Authority2"_s, codes.toWire()).value(0));
+        for (int member : members) {
+            const RightsDetailRequest joins { member, administrator, RightsDetailRequest::StaffGroups,
+                { QString::number(group) }, {} };
+            expectEmpty(m_step, call(u"XT_Authority2"_s, joins.toWire()).value(0));
+        }
     }
 
     int staffMember(const QString &name, const QString &code, int department)

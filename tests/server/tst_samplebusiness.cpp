@@ -64,6 +64,20 @@ const SampleCount sampleCounts[] = {
     { "other income", "SELECT count(*) FROM ac_cash WHERE billtype = 0 AND billstate = 1", 1 },
     { "expenses", "SELECT count(*) FROM ac_cash WHERE billtype = 1 AND billstate = 1", 2 },
     { "offsets", "SELECT count(*) FROM ac_income WHERE billstate = 1", 1 },
+    { "staff holding 销售开单 through a group",
+        "SELECT count(DISTINCT m.staffid) FROM aa_staffauthority m JOIN xt_authoritydetail r ON r.authorityid = "
+        "m.authorityid JOIN xt_authority g ON g.authorityid = m.authorityid WHERE r.tablecode = '0300302' AND "
+        "g.sysflag = 0",
+        2 },
+    { "staff holding 维修调度 through a group",
+        "SELECT count(DISTINCT m.staffid) FROM aa_staffauthority m JOIN xt_authoritydetail r ON r.authorityid = "
+        "m.authorityid JOIN xt_authority g ON g.authorityid = m.authorityid WHERE r.tablecode = '1500102' AND "
+        "g.sysflag = 0",
+        2 },
+    { "groups that hide none of their forms (a hide right of 销售开单 or 销售查询 counts against)",
+        "SELECT CASE WHEN count(*) = 0 THEN 1 ELSE 0 END FROM xt_authoritydetail r JOIN xt_authority g ON "
+        "g.authorityid = r.authorityid WHERE g.sysflag = 0 AND r.tablecode IN ('0300309', '0300409')",
+        1 },
 };
 
 QString sampleCountsText(Database &set)
