@@ -132,6 +132,14 @@ std::unique_ptr<TForm_main> ClientFixture::openMainWindow(int staffId)
     return window;
 }
 
+std::unique_ptr<TForm_main> ClientFixture::openMainWindowWithForms(int staffId)
+{
+    std::unique_ptr<TForm_main> window = openMainWindow(staffId);
+    if (window)
+        registerAreaForms();
+    return window;
+}
+
 QString ClientFixture::commandOpens(TForm_main &window, const QString &item)
 {
     const QList<QMdiSubWindow *> before = window.MdiArea->subWindowList();

@@ -95,6 +95,8 @@ public:
     static bool connectAndLogIn(int staffId, const QString &password, QStringList *messages = nullptr);
     // Logs the operator (password "pw<staff id>") in and shows a new main window; nullptr when the login failed.
     static std::unique_ptr<TForm_main> openMainWindow(int staffId);
+    // The same with every area's forms registered, so that its menu commands open them.
+    static std::unique_ptr<TForm_main> openMainWindowWithForms(int staffId);
     // What a menu command brings up: the object name of the dialog it shows (rejected at once) or of the MDI child
     // it opens, or else the text of the message it shows; empty for nothing.
     static QString commandOpens(TForm_main &window, const QString &item);

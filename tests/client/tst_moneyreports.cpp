@@ -505,9 +505,8 @@ void MoneyReportWindowsTest::menuItemsOpenTheirWindows()
     QFETCH(QString, item);
     QFETCH(QString, opens);
     m_client.reset(m_server.get());
-    const std::unique_ptr<TForm_main> main = ClientFixture::openMainWindow(moneyAdmin);
+    const std::unique_ptr<TForm_main> main = ClientFixture::openMainWindowWithForms(moneyAdmin);
     QVERIFY(main);
-    registerAreaForms();
     QCOMPARE(ClientFixture::commandOpens(*main, item), opens);
 }
 

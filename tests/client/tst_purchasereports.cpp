@@ -558,9 +558,8 @@ void PurchaseReportWindowsTest::menuItemsOpenTheirWindows()
     QFETCH(int, staff);
     QFETCH(QStringList, captions);
     m_client.reset(m_server.get());
-    const std::unique_ptr<TForm_main> main = ClientFixture::openMainWindow(staff);
+    const std::unique_ptr<TForm_main> main = ClientFixture::openMainWindowWithForms(staff);
     QVERIFY(main);
-    registerAreaForms();
     QStringList opened;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString form = ClientFixture::commandOpens(*main, items.at(i));

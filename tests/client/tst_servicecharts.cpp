@@ -688,9 +688,8 @@ void ServiceChartWindowsTest::menuItemsOpenTheirWindows()
     QFETCH(int, staff);
     QFETCH(QString, opens);
     m_client.reset(m_server.get());
-    const std::unique_ptr<TForm_main> main = ClientFixture::openMainWindow(staff);
+    const std::unique_ptr<TForm_main> main = ClientFixture::openMainWindowWithForms(staff);
     QVERIFY(main);
-    registerAreaForms();
     QCOMPARE(ClientFixture::commandOpens(*main, item), opens);
 }
 

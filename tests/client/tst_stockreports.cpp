@@ -152,9 +152,8 @@ void StockReportWindowsTest::init()
 // date whatever the boxes show.
 void StockReportWindowsTest::inOutWindowsSideBySide()
 {
-    const std::unique_ptr<TForm_main> main = ClientFixture::openMainWindow(stockReportAdmin);
+    const std::unique_ptr<TForm_main> main = ClientFixture::openMainWindowWithForms(stockReportAdmin);
     QVERIFY(main);
-    registerAreaForms();
     QCOMPARE(ClientFixture::commandOpens(*main, u"N218"_s), u"Form_RE_ST_InOutTotal1"_s);
     QCOMPARE(ClientFixture::commandOpens(*main, u"N221"_s), u"Form_RE_ST_InOutTotal1"_s);
     QList<InOutReport *> windows;
@@ -470,9 +469,8 @@ void StockReportWindowsTest::menuItemsOpenTheirWindows()
     QFETCH(int, staff);
     QFETCH(QString, opens);
     m_client.reset(m_server.get());
-    const std::unique_ptr<TForm_main> main = ClientFixture::openMainWindow(staff);
+    const std::unique_ptr<TForm_main> main = ClientFixture::openMainWindowWithForms(staff);
     QVERIFY(main);
-    registerAreaForms();
     QCOMPARE(ClientFixture::commandOpens(*main, item), opens);
 }
 
