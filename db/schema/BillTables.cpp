@@ -44,11 +44,6 @@ RelationAccess readOnly(const char *table)
             { u"oa_jobdetail"_s, taskReaders() },
             { u"pt_promotion"_s, Grant::right({ u"2101802"_s }) },
         };
-        // The goods lines of orders and bills: the last prices of a goods item (业务单据 of the price picker), which
-        // the goods lines of the entry forms offer to every operator.
-        for (const QString &lines :
-            { u"pp_orderdetail"_s, u"pp_purchasedetail"_s, u"ss_orderdetail"_s, u"ss_saledetail"_s })
-            byTable.insert(lines, lookupReaders());
         return byTable;
     }();
     // Lines are read by the readers of their bill: "pp_orderdetail" by those of "pp_order".

@@ -375,10 +375,11 @@ std::vector<View> stockLedgerViews()
             partStoreList.c_str(), lookupReaders() },
         // The open bills and work orders that hold stock back, one row per line: the kind of bill (1 purchase
         // return, 2 sales order, 3 sales issue, 4 out bill, 5 transfer, 6 stock-taking, 7 waste write-off, 8 draw,
-        // 9 installation, 10 repair, 11 delivery), the bill, the goods, the store and the quantity held.
+        // 9 installation, 10 repair, 11 delivery), the bill, the goods, the store and the quantity held. 总库存 and
+        // 分仓库存 show it; the figures alone (by_usedstock) are every operator's.
         { "v_st_usestockdetail2",
             billLineColumns({ { "goodsid", Integer }, { "storeid", Integer }, { "by_store", Text } }),
-            occupiedDetail.c_str(), lookupReaders() },
+            occupiedDetail.c_str(), stockBillReaders({ u"1900102"_s, u"1900202"_s }) },
         // The lines in transit, one row per line: the kind (1 purchase order, 2 purchase receipt to be pulled in),
         // the bill, its expected arrival, the goods and the quantity still to come in.
         { "v_st_orderqtydetail", billLineColumns({ { "by_revdate", Date }, { "goodsid", Integer } }),

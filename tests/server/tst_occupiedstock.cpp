@@ -45,7 +45,7 @@ private Q_SLOTS:
     void billsHoldStockByKind_data();
     void billsHoldStockByKind();
     void stockViewsAddUpTheDetail();
-    void anyOperatorReadsTheDetail();
+    void detailIsShownByTheStockViewsOnly();
 
 private:
     // A goods item of its own with a place (stock 0) in every store; its key.
@@ -217,7 +217,8 @@ void OccupiedStockTest::billsHoldStockByKind_data()
     QTest::addColumn<int>("store"); // where it is held; 0: in no store
 
     // kind, state, type, flag, qty, other
-    QTest::newRow("purchase return pending") << Line { 1, 0, 1, 0, u"5"_s, u"0"_s } << branchStore << "5" << occupiedMainStore;
+    QTest::newRow("purchase return pending")
+        << Line { 1, 0, 1, 0, u"5"_s, u"0"_s } << branchStore << "5" << occupiedMainStore;
     QTest::newRow("purchase return audited, to be fetched")
         << Line { 1, 1, 1, 1, u"5"_s, u"1.5"_s } << branchStore << "3.5" << occupiedMainStore;
     QTest::newRow("purchase return audited, gone at once")
@@ -233,15 +234,18 @@ void OccupiedStockTest::billsHoldStockByKind_data()
     QTest::newRow("sales order terminated") << Line { 2, 1, 1, 0, u"5"_s, u"5"_s } << branchStore << "" << 0;
     QTest::newRow("sales order line closed") << Line { 2, 1, 0, 1, u"5"_s, u"5"_s } << branchStore << "" << 0;
     QTest::newRow("sales order line all sold") << Line { 2, 1, 0, 0, u"5"_s, u"0"_s } << branchStore << "" << 0;
-    QTest::newRow("sales issue pending") << Line { 3, 0, 0, 0, u"4"_s, u"0"_s } << branchStore << "4" << occupiedMainStore;
+    QTest::newRow("sales issue pending") << Line { 3, 0, 0, 0, u"4"_s, u"0"_s } << branchStore << "4"
+                                         << occupiedMainStore;
     QTest::newRow("sales issue audited, to be delivered")
         << Line { 3, 1, 0, 1, u"4"_s, u"1"_s } << branchStore << "3" << occupiedMainStore;
     QTest::newRow("sales issue audited, gone at once") << Line { 3, 1, 0, 0, u"4"_s, u"0"_s } << branchStore << "" << 0;
     QTest::newRow("sales return pending") << Line { 3, 0, 1, 0, u"4"_s, u"0"_s } << branchStore << "" << 0;
-    QTest::newRow("out bill pending") << Line { 4, 0, 1, 0, u"6"_s, QString() } << branchStore << "6" << occupiedMainStore;
+    QTest::newRow("out bill pending") << Line { 4, 0, 1, 0, u"6"_s, QString() } << branchStore << "6"
+                                      << occupiedMainStore;
     QTest::newRow("out bill audited") << Line { 4, 1, 1, 0, u"6"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("in bill pending") << Line { 4, 0, 0, 0, u"6"_s, QString() } << branchStore << "" << 0;
-    QTest::newRow("transfer pending") << Line { 5, 0, 0, 0, u"7"_s, QString() } << branchStore << "7" << occupiedMainStore;
+    QTest::newRow("transfer pending") << Line { 5, 0, 0, 0, u"7"_s, QString() } << branchStore << "7"
+                                      << occupiedMainStore;
     QTest::newRow("transfer audited") << Line { 5, 1, 0, 0, u"7"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("stock-taking pending, short")
         << Line { 6, 0, 0, 0, u"3"_s, u"-2"_s } << branchStore << "2" << occupiedMainStore;
@@ -257,10 +261,12 @@ void OccupiedStockTest::billsHoldStockByKind_data()
     QTest::newRow("installation settled") << Line { 9, 1, 0, 0, u"1"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("installation part bought outside")
         << Line { 9, 0, 0, 1, u"1"_s, QString() } << branchStore << "" << 0;
-    QTest::newRow("repair dispatched") << Line { 10, 0, 0, 0, u"2"_s, QString() } << branchStore << "2" << occupiedMainStore;
+    QTest::newRow("repair dispatched") << Line { 10, 0, 0, 0, u"2"_s, QString() } << branchStore << "2"
+                                       << occupiedMainStore;
     QTest::newRow("repair settled") << Line { 10, 1, 0, 0, u"2"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("repair part bought outside") << Line { 10, 0, 0, 1, u"2"_s, QString() } << branchStore << "" << 0;
-    QTest::newRow("delivery dispatched") << Line { 11, 0, 0, 1, u"3"_s, QString() } << branchStore << "3" << occupiedMainStore;
+    QTest::newRow("delivery dispatched") << Line { 11, 0, 0, 1, u"3"_s, QString() } << branchStore << "3"
+                                         << occupiedMainStore;
     QTest::newRow("delivery settled") << Line { 11, 1, 0, 1, u"3"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("delivery fetching goods") << Line { 11, 0, 1, 1, u"3"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("delivery line kept out of stock")
@@ -365,23 +371,33 @@ void OccupiedStockTest::stockViewsAddUpTheDetail()
     QCOMPARE(ranged.rowCount(), 1);
 }
 
-void OccupiedStockTest::anyOperatorReadsTheDetail()
+void OccupiedStockTest::detailIsShownByTheStockViewsOnly()
 {
     const int goods = newGoods(branchStore);
     writeBill({ 4, 0, 1, 0, u"2"_s, QString() }, goods);
     auto session = m_server->login(occupiedClerk, u"pw940"_s);
     QVERIFY(session);
     const QString where = u"goodsid=%1"_s.arg(goods);
-    QCOMPARE(rows(u"v_st_usestockdetail2 a"_s, u"qty"_s, u"by_billdate asc"_s, where, session.get())
-                 .value(0, 0)
-                 .value<Money>(),
-        Money::fromInt(2));
+    // The bills behind the figure are shown by 总库存 and 分仓库存 only.
+    QCOMPARE(rows(u"v_st_usestockdetail2 a"_s, u"qty"_s, u"by_billdate asc"_s, where, session.get()).rowCount(), 0);
     QCOMPARE(rows(u"v_st_totalstock"_s, u"by_usedstock"_s, u"goodsid asc"_s, where, session.get())
                  .value(0, 0)
                  .value<Money>(),
         Money::fromInt(2));
     QCOMPARE(rows(u"v_aa_partstorelist"_s, u"by_usedstock"_s, u"by_store asc"_s, where + u" and storeid=901"_s,
                  session.get())
+                 .value(0, 0)
+                 .value<Money>(),
+        Money::fromInt(2));
+
+    m_set->exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (94, '分仓库存组', 0)"_s);
+    m_set->exec(
+        u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (940, 94, '1900202')"_s);
+    m_set->exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (940, ?, 94)"_s,
+        { occupiedClerk });
+    auto stockViewer = m_server->login(occupiedClerk, u"pw940"_s);
+    QVERIFY(stockViewer);
+    QCOMPARE(rows(u"v_st_usestockdetail2 a"_s, u"qty"_s, u"by_billdate asc"_s, where, stockViewer.get())
                  .value(0, 0)
                  .value<Money>(),
         Money::fromInt(2));

@@ -134,8 +134,8 @@ void ReadGrantsTest::oneFormsRightReadsItsRelations_data()
     QTest::addColumn<QStringList>("relations");
 
     QTest::newRow("采购查询") << buyer
-                              << QStringList { u"pp_purchase"_s, u"v_pp_purchase"_s, u"v_pp_purchase_select1"_s,
-                                     u"v_pp_purchasedetail"_s, u"v_pp_purchaseline"_s };
+                              << QStringList { u"pp_purchase"_s, u"pp_purchasedetail"_s, u"v_pp_purchase"_s,
+                                     u"v_pp_purchase_select1"_s, u"v_pp_purchasedetail"_s, u"v_pp_purchaseline"_s };
     // Every operator reads his own notes of the table; the list with their authors is the form's.
     QTest::newRow("记事本") << noteKeeper << QStringList { u"v_oa_note"_s };
 }

@@ -16,6 +16,8 @@ namespace {
 constexpr int storeClerk = 43;
 // In no rights group.
 constexpr int storesPlain = 44;
+// Holds the 浏览 rights of the four entry forms whose goods lines offer the price history.
+constexpr int storesBillClerk = 45;
 constexpr int storesGoods = 61;
 
 QString storesNoRight(const QString &word)
@@ -78,6 +80,14 @@ void StoresTest::initTestCase()
             { id, code });
     db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (430, ?, 43)"_s,
         { storeClerk });
+    StaffSessions::addStaff(db, storesBillClerk, u"开单员"_s);
+    db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (44, '开单组', 0)"_s);
+    for (const auto &[id, code] : { std::pair { 440, u"0200102"_s }, std::pair { 441, u"0200302"_s },
+             std::pair { 442, u"0300102"_s }, std::pair { 443, u"0300302"_s } })
+        db.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (?, 44, ?)"_s,
+            { id, code });
+    db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (440, ?, 44)"_s,
+        { storesBillClerk });
     db.exec(u"DELETE FROM aa_store"_s);
     db.exec(u"INSERT INTO aa_store (storeid, name, namecode, typeflag1, typeflag2, remark, useflag) VALUES "
             "(71, '总仓', 'ZC', 0, 0, '一楼', 0), (72, '废品仓', 'FPC', 1, 0, '', 0), "
@@ -143,8 +153,8 @@ void StoresTest::storeList()
         const DataSet rows = query(staffId, u"v_aa_storelist"_s, u"*"_s, u"name asc"_s, where);
         QCOMPARE(texts(rows, rows.fieldIndex(u"name"_s)), names);
     }
-    const DataSet words = query(
-        storesPlain, u"v_aa_storelist"_s, u"storeid,by_typeflag1,by_typeflag2,by_useflag"_s, u"storeid asc"_s, QString());
+    const DataSet words = query(storesPlain, u"v_aa_storelist"_s, u"storeid,by_typeflag1,by_typeflag2,by_useflag"_s,
+        u"storeid asc"_s, QString());
     QCOMPARE(texts(words, 1), (QStringList { u"良品"_s, u"废品"_s, u"良品"_s, u"废品"_s }));
     QCOMPARE(texts(words, 2), (QStringList { u"公司库"_s, u"公司库"_s, u"员工库"_s, u"员工库"_s }));
     QCOMPARE(texts(words, 3), (QStringList { QString(), QString(), QString(), u"√"_s }));
@@ -162,11 +172,13 @@ void StoresTest::storeWrites_data()
     const QStringList toStaffStore { u"aa_store"_s, u"typeflag2=1"_s, u"storeid=71"_s, u"storeid<0"_s,
         u"storeid=71"_s };
     QTest::newRow("add without the right") << storesPlain << "AA_Insert1" << insert << storesNoRight(u"新增"_s);
-    QTest::newRow("change with the add right only") << storeClerk << "AA_Update1" << toStaffStore << storesNoRight(u"修改"_s);
+    QTest::newRow("change with the add right only")
+        << storeClerk << "AA_Update1" << toStaffStore << storesNoRight(u"修改"_s);
     QTest::newRow("delete with the add right only")
         << storeClerk << "AA_Delete1" << QStringList { u"aa_store"_s, u"storeid=72"_s } << storesNoRight(u"删除"_s);
     QTest::newRow("delete every store without the right")
-        << storesPlain << "AA_Delete1" << QStringList { u"aa_store"_s, u"storeid is not null"_s } << storesNoRight(u"删除"_s);
+        << storesPlain << "AA_Delete1" << QStringList { u"aa_store"_s, u"storeid is not null"_s }
+        << storesNoRight(u"删除"_s);
     QTest::newRow("a name that is taken")
         << administrator << "AA_Insert1"
         << QStringList { u"aa_store"_s, u"name,namecode,useflag,remark,typeflag1,typeflag2"_s,
@@ -189,8 +201,8 @@ void StoresTest::storeWrites()
 // The price lookup reads the item's prices by their columns in one row of the stock view; 成本单价 is the cost.
 void StoresTest::namedPricesOfAGoodsItem()
 {
-    const DataSet prices = query(storesPlain, u"v_st_totalstock a"_s, u"sprice,lprice1,pprice,costprice,truckageprice"_s,
-        u"name asc"_s, u"a.goodsid=%1"_s.arg(storesGoods));
+    const DataSet prices = query(storesPlain, u"v_st_totalstock a"_s,
+        u"sprice,lprice1,pprice,costprice,truckageprice"_s, u"name asc"_s, u"a.goodsid=%1"_s.arg(storesGoods));
     QCOMPARE(prices.rowCount(), 1);
     QStringList values;
     for (int field = 0; field < prices.fields().size(); ++field)
@@ -213,8 +225,8 @@ void StoresTest::lastBillPrices_data()
     QTest::newRow("sales bills") << u"ss_saledetail"_s << u"saleid"_s << u"saledetailid"_s;
 }
 
-// The last ten lines of the item in that kind of bill, newest first, with the price before and after discount
-// and the bill; lines of other goods are not among them.
+// The last ten lines of the item in that kind of bill, for an operator of the entry forms, newest first, with the price
+// before and after discount and the bill; lines of other goods are not among them.
 void StoresTest::lastBillPrices()
 {
     QFETCH(QString, table);
@@ -229,8 +241,13 @@ void StoresTest::lastBillPrices()
             { line, 100 + line, storesGoods, money(QString::number(1000 + line)), money(u"0.9"_s),
                 money(QString::number(900 + line)) });
     m_set->exec(insert, { 13, 200, storesGoods + 1, money(u"1"_s), money(u"1"_s), money(u"1"_s) });
-    const DataSet rows = query(storesPlain, table + u" a"_s, u"top 10 oldprice,disc,newprice,"_s + billKey,
-        lineKey + u" desc"_s, u"a.goodsid=%1"_s.arg(storesGoods));
+    const auto history = [&](int staffId) {
+        return query(staffId, table + u" a"_s, u"top 10 oldprice,disc,newprice,"_s + billKey, lineKey + u" desc"_s,
+            u"a.goodsid=%1"_s.arg(storesGoods));
+    };
+    // The lines are their bills': an operator without a form that shows them reads none.
+    QCOMPARE(history(storesPlain).rowCount(), 0);
+    const DataSet rows = history(storesBillClerk);
     QCOMPARE(rows.rowCount(), 10);
     QCOMPARE(rows.value(0, 0).value<Money>(), money(u"1012"_s).value<Money>());
     QCOMPARE(rows.value(0, 1).value<Money>(), money(u"0.9"_s).value<Money>());
