@@ -25,10 +25,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -44,6 +46,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -117,6 +120,21 @@ private:
 constexpr std::array<int, 5> statusShares = { 10, 30, 30, 15, 15 };
 // Where config.ini keeps the main window's size, place and state.
 const QString placementKey = u"MainWindow/Geometry"_s;
+
+// Shift+F10 opens the pop-up menu of the control with the focus, as the menu key does: the window delivers a
+// keyboard context-menu request to its focus widget at the current item.
+bool openKeyboardContextMenu(const QKeyEvent &key)
+{
+    if (key.key() != Qt::Key_F10 || key.modifiers() != Qt::ShiftModifier)
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    QWindow *window = focus ? focus->window()->windowHandle() : nullptr;
+    if (!window)
+        return false;
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QCoreApplication::sendEvent(window, &request);
+    return true;
+}
 }
 
 TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
@@ -1016,6 +1034,10 @@ bool TForm_main::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
+        m_lastInput.restart();
+        if (openKeyboardContextMenu(*static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::Wheel:

@@ -15,6 +15,7 @@
 #include "core/Sharedm1.h"
 #include "core/Xt_repeatlinksrv.h"
 #include "core/Xt_userlogin.h"
+#include "kit/ListView.h"
 #include "kit/TreeView.h"
 #include "shell/FormRegistry.h"
 #include "shell/LunarCalendar.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
@@ -102,6 +104,7 @@ private Q_SLOTS:
     void formClosingItselfTakesItsSubWindow();
     void windowPlacement();
     void deadEnds();
+    void popupByKeyboard();
     void noticePoll();
     void lostConnection();
     void screenshot();
@@ -549,6 +552,64 @@ void ShellMainWindowTest::deadEnds()
             QVERIFY2(top->isEnabled() == anyEnabled(top->menu()), qPrintable(top->text()));
     }
     QVERIFY(answers.unexpected().isEmpty());
+}
+
+// Shift+F10 opens the pop-up menu of the list with the focus, at its current row, in an MDI form as in a modal
+// dialog; other keys with F10 open nothing.
+void ShellMainWindowTest::popupByKeyboard()
+{
+    auto window = openMainWindow(20);
+    QVERIFY(window);
+    QMenu popup;
+    popup.addAction(u"修改单据"_s);
+    QPoint requestedAt(-1, -1);
+    FormRegistry::addForm(u"TForm_AA_Staff"_s, [&](QWidget *owner) {
+        auto *form = new StandInForm(owner);
+        auto *list = new ListView(form);
+        list->setObjectName(u"ListView1"_s);
+        list->setColumns({ { u"名称"_s, u"name"_s, 100 } });
+        DataSet rows;
+        rows.addField(u"name"_s, DataSet::FieldType::Text);
+        for (const QString &name : { u"甲"_s, u"乙"_s, u"丙"_s })
+            rows.appendRow({ name });
+        list->setRows(rows);
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(list, &QWidget::customContextMenuRequested, list, [&popup, &requestedAt, list](QPoint at) {
+            requestedAt = at;
+            popup.popup(list->viewport()->mapToGlobal(at));
+        });
+        form->resize(300, 200);
+        list->resize(280, 180);
+        return form;
+    });
+    window->RefreshMainWindow();
+    window->runCommand(u"N32"_s);
+    auto *list = window->MdiArea->currentSubWindow()->widget()->findChild<ListView *>(u"ListView1"_s);
+    QVERIFY(list);
+    list->setFocus();
+    list->setCurrentRow(2);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+
+    QTest::keyClick(list, Qt::Key_F10);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ControlModifier);
+    QVERIFY(!popup.isVisible());
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(popup.isVisible());
+    // At the current row, not at the corner of the list.
+    QVERIFY(list->visualRect(list->model()->index(2, 0)).contains(requestedAt));
+    popup.hide();
+
+    // In a modal dialog too (the application filters the key, not the main window's own children).
+    QDialog dialog(window.get());
+    auto *inDialog = new ListView(&dialog);
+    bool asked = false;
+    inDialog->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(inDialog, &QWidget::customContextMenuRequested, &dialog, [&asked] { asked = true; });
+    dialog.show();
+    inDialog->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), inDialog);
+    QTest::keyClick(inDialog, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(asked);
 }
 
 void ShellMainWindowTest::noticePoll()
