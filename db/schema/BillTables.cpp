@@ -184,13 +184,14 @@ std::vector<Table> billTables()
         goodsLines("ss_orderdetail", "orderdetailid", "orderid",
             goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
                 { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
-        // The sales and turnover reports read the audited sales of a period by their bill or audit date.
+        // The sales and turnover reports read the audited sales of a period by their bill or audit date. As on
+        // orders, a whole-bill discount left out is none: 1.
         withIndexes(
             billHead("ss_sale", "saleid",
                 { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "saletype", Integer, "NOT NULL DEFAULT 0" },
                     { "customerid", Integer }, { "shopid", Integer }, { "invoiceid", Integer }, { "invoiceno", Text },
                     { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, { "chargedate", Date },
-                    { "disc", Amount, "NOT NULL DEFAULT 0" }, { "pricename", Text }, { "authorid", Integer }, totalQty,
+                    { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text }, { "authorid", Integer }, totalQty,
                     totalAmt, { "subsidyamt", Amount, "NOT NULL DEFAULT 0" },
                     { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "factamt", Amount, "NOT NULL DEFAULT 0" },
                     { "checkamt", Amount, "NOT NULL DEFAULT 0" },

@@ -2,6 +2,7 @@
 
 #include "AccountSchema.h"
 #include "Database.h"
+#include "Money.h"
 
 #include "Pinyin.h"
 #include "SchemaDialect.h"
@@ -46,6 +47,21 @@ QList<const Column *> orderedColumns(const Table &table)
     return columns;
 }
 
+// The column's constraint text, a default amount written as the value stored: SQLite keeps amounts as whole units
+// of 0.0001, so "DEFAULT 1" of a discount is 10000 there.
+QString constraintOf(const Column &column, SqlDialect dialect)
+{
+    QString text = QLatin1String(column.constraint);
+    if (column.kind != Kind::Amount || dialect != SqlDialect::SQLite)
+        return text;
+    static const QRegularExpression amountDefault(
+        u"\\bDEFAULT\\s+(-?[0-9]+(?:\\.[0-9]+)?)(?![0-9.])"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = amountDefault.match(text);
+    if (const std::optional<Money> value = match.hasMatch() ? Money::parse(match.captured(1)) : std::nullopt)
+        text.replace(match.capturedStart(1), match.capturedLength(1), QString::number(value->units()));
+    return text;
+}
+
 QString columnDefinition(const Column &column, SqlDialect dialect)
 {
     const QString name = nameOf(column.name);
@@ -64,7 +80,7 @@ QString columnDefinition(const Column &column, SqlDialect dialect)
         break;
     }
     if (column.constraint)
-        definition += u' ' + QLatin1String(column.constraint);
+        definition += u' ' + constraintOf(column, dialect);
     return definition;
 }
 

@@ -200,7 +200,7 @@ void SalesBillTest::savesGoodsAndPromotionsWithTheServersTotals()
     QCOMPARE(answers.messages(), QStringList { message });
 
     const DataSet bills = stored(u"SELECT saleid, billcode, billstate, billtype, linkman, totalqty, totalamt, "
-                                 "discamt, factamt, customerid FROM ss_sale"_s);
+                                 "discamt, factamt, customerid, disc FROM ss_sale"_s);
     QCOMPARE(bills.rowCount(), 1);
     const int id = bills.value(0, u"saleid"_s).toInt();
     QVERIFY(bills.value(0, u"billcode"_s).toString().startsWith(u"XS"_s));
@@ -212,6 +212,8 @@ void SalesBillTest::savesGoodsAndPromotionsWithTheServersTotals()
     QCOMPARE(amountOf(bills.value(0, u"totalamt"_s)).toString(), u"1000"_s);
     QCOMPARE(amountOf(bills.value(0, u"discamt"_s)).toString(), u"150"_s);
     QCOMPARE(amountOf(bills.value(0, u"factamt"_s)).toString(), u"850"_s);
+    // 整单折扣 left at "1" is not sent: the bill keeps no whole-bill discount, 1.
+    QCOMPARE(amountOf(bills.value(0, u"disc"_s)).toString(), u"1"_s);
     QCOMPARE(
         stored(u"SELECT count(*) FROM ss_saledetail WHERE saleid = ? AND qift = 1"_s, { id }).value(0, 0).toInt(), 1);
     QCOMPARE(stored(u"SELECT count(*) FROM ss_saledetail WHERE saleid = ?"_s, { id }).value(0, 0).toInt(), 2);

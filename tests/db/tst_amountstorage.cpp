@@ -54,12 +54,40 @@ private Q_SLOTS:
     void procedureReadsItsAmounts();
     void computedAmountsOfViews();
     void noAmountWhereOneIsExpected();
+    void declaredDefaultsAreTheAmounts_data();
+    void declaredDefaultsAreTheAmounts();
 
 private:
     QTemporaryDir m_dir;
     ConnectionSettings m_settings;
     Database m_db;
 };
+
+void AmountStorageTest::declaredDefaultsAreTheAmounts_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("amount");
+
+    // A whole-bill discount left out is none.
+    QTest::newRow("sale's discount") << u"ss_sale"_s << u"saleid"_s << u"disc"_s << u"1"_s;
+    QTest::newRow("sales order's discount") << u"ss_order"_s << u"orderid"_s << u"disc"_s << u"1"_s;
+    QTest::newRow("sale's cash") << u"ss_sale"_s << u"saleid"_s << u"payamt"_s << u"0"_s;
+}
+
+// A row that leaves an amount out holds the amount its column declares, on either backend.
+void AmountStorageTest::declaredDefaultsAreTheAmounts()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, column);
+    QFETCH(QString, amount);
+    m_db.exec(u"INSERT INTO %1 (%2) VALUES (7)"_s.arg(table, key));
+    const DataSet rows = m_db.select(u"SELECT %1 FROM %2 WHERE %3 = 7"_s.arg(column, table, key));
+    m_db.exec(u"DELETE FROM %1"_s.arg(table));
+    QCOMPARE(rows.value(0, 0).value<Money>(), Money::parse(amount).value());
+}
 
 void AmountStorageTest::initTestCase()
 {
