@@ -990,8 +990,11 @@ void TForm_main::showEvent(QShowEvent *event)
     RefreshMainWindow();
     FormRegistry::runCommand(u"BuildToolbar"_s, this);
     const QSettings config(LocalFiles::configIniPath(), QSettings::IniFormat);
+    // The tip opens once the window itself is on the screen (a show event comes before that), so that the window
+    // manager gives the keyboard to the tip rather than to the window mapped after it.
     if (config.value(u"Cfg/KnowsFlag"_s, 1).toInt() != 0 && m_items.value(u"N70"_s)->isEnabled())
-        runCommand(u"N70"_s);
+        QMetaObject::invokeMethod(
+            this, [this] { runCommand(u"N70"_s); }, Qt::QueuedConnection);
     session.MainShownForLogin = true;
     session.MainShownForServerConfig = true;
 }

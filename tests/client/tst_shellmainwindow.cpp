@@ -23,6 +23,7 @@
 #include "shell/MainMenu.h"
 #include "shell/Oa_notice_prompt.h"
 #include "shell/Welcome.h"
+#include "shell/Xt_knows.h"
 #include "shell/Xt_toolsbarconfig.h"
 #include "staff/Aa_staff.h"
 
@@ -560,6 +561,9 @@ void ShellMainWindowTest::popupByKeyboard()
 {
     auto window = openMainWindow(20);
     QVERIFY(window);
+    // The tip of the day comes once the window is up, with the keyboard; closed, the keyboard is the window's.
+    QTRY_VERIFY(qobject_cast<TForm_XT_Knows *>(QApplication::activeWindow()));
+    QApplication::activeWindow()->close();
     QMenu popup;
     popup.addAction(u"修改单据"_s);
     QPoint requestedAt(-1, -1);
