@@ -8,6 +8,7 @@
 #include "core/Aa_one_select1.h"
 #include "core/ClientSession.h"
 #include "core/LookupHost.h"
+#include "core/ServerMethodsClient.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "money/Ac_bankmove.h"
@@ -86,6 +87,8 @@ void AccountTransfersClientTest::initTestCase()
 void AccountTransfersClientTest::init()
 {
     ClientFixture::exec(*m_server, u"DELETE FROM ac_bankmove"_s);
+    // The journal is emptied: so is what the accounts hold.
+    ClientFixture::exec(*m_server, u"UPDATE aa_chargeaccount SET amount = 0"_s);
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(transferAdministrator, u"pw70"_s));
 }
@@ -130,8 +133,10 @@ void AccountTransfersClientTest::transferSavesAuditsAndMovesMoney()
     QCOMPARE(number(u"SELECT billstate FROM ac_bankmove WHERE bankmoveid = ?"_s, { audited }), 1);
     QCOMPARE(balance(accountA), Money::fromInt(-500));
     QCOMPARE(balance(accountB), Money::fromInt(500));
-    ClientFixture::exec(*m_server, u"UPDATE ac_bankmove SET billstate = 0 WHERE bankmoveid = ?"_s, { audited });
+    const Reply unaudited = Session().ServerProxy->AA_NoPassDelBill({ 3, 0, 4, audited, transferAdministrator });
+    QCOMPARE(unaudited.message, QString());
     QCOMPARE(balance(accountA), Money());
+    QCOMPARE(balance(accountB), Money());
 }
 
 // Nothing optional filled: the five fields; the voucher, department and purpose follow in their places.
