@@ -1,6 +1,6 @@
 // Account transfers and money account balances through the running server, over `rows` audited transfers among ten
 // accounts: the first page of 账户转账查询 (today's transfers, then the searches by amount and by paying account),
-// one transfer saved, and 账户余额查询 (every account with the sum of its journal). Each read is the request the
+// one transfer saved and audited, and 账户余额查询 (every account with what it holds). Each read is the request the
 // client sends, timed from the request to the reply. Prints the figures; asserts nothing.
 //
 //   accountbench [rows]      (default 1000000)
@@ -34,6 +34,12 @@ void fill(Database &set, int count)
              "(1 + i % 1000) * ?, 1, 1 FROM n"_s,
         { count, firstAccount, accountCount, firstAccount, accountCount,
             set.dialect() == SqlDialect::SQLite ? 10000 : 1 });
+    // What the accounts hold, as the audits of the transfers would have kept it.
+    set.exec(u"UPDATE aa_chargeaccount SET amount = (SELECT coalesce(sum(amt), 0) FROM ac_bankmove "
+             "WHERE billstate = 1 AND inchargeaccountid = aa_chargeaccount.chargeaccountid) - (SELECT "
+             "coalesce(sum(amt), 0) FROM ac_bankmove WHERE billstate = 1 AND outchargeaccountid = "
+             "aa_chargeaccount.chargeaccountid) WHERE chargeaccountid >= ?"_s,
+        { firstAccount });
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL)
         set.exec(u"VACUUM ANALYZE ac_bankmove"_s);
@@ -59,6 +65,7 @@ int main(int argc, char **argv)
     Database set;
     set.open(server.sampleAccountSet());
     fill(set, count);
+    settleLog(set);
     auto session = server.login();
     if (!session) {
         qCCritical(lcBench) << "login failed";
@@ -77,16 +84,42 @@ int main(int argc, char **argv)
             u"(a.by_outchargeaccount like '%压测账户3%' or a.by_outchargeaccountcode like '%压测账户3%') and "
             "a.bankmoveid>0"_s });
 
-    BillSave transfer(3, 4, 1, 0, u"bankmoveid"_s, 0);
-    transfer.head(u"billdate,opid,outchargeaccountid,inchargeaccountid,amt"_s,
-        u"'2026-12-15',1,%1,%2,100"_s.arg(firstAccount).arg(firstAccount + 1));
-    QElapsedTimer timer;
-    timer.start();
-    const QStringList saved = session->callArray(u"AA_EditBill"_s, transfer.request());
-    report(u"transfer saved: %1 ms%2"_s.arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
-               .arg(saved.value(0).isEmpty() ? QString() : u" (refused: "_s + saved.value(0) + u')'));
+    // Twenty transfers saved, and twenty saved and audited in one request (each audit moves both accounts).
+    for (const bool audited : { false, true }) {
+        QList<double> times;
+        QString refusal;
+        for (int n = 0; n < 20; ++n) {
+            BillSave transfer(3, 4, 1, 0, u"bankmoveid"_s, 0);
+            transfer.head(u"billdate,opid,outchargeaccountid,inchargeaccountid,amt"_s,
+                u"'2026-12-15',1,%1,%2,100"_s.arg(firstAccount + n % accountCount)
+                    .arg(firstAccount + (n + 3) % accountCount));
+            if (audited)
+                transfer.pass();
+            QElapsedTimer timer;
+            timer.start();
+            const QStringList saved = session->callArray(u"AA_EditBill"_s, transfer.request());
+            times << timer.nsecsElapsed() / 1e6;
+            if (!saved.value(0).isEmpty())
+                refusal = saved.value(0);
+        }
+        report(u"transfer %1: median %2 ms, slowest %3 ms%4"_s.arg(audited ? u"saved and audited"_s : u"saved"_s)
+                   .arg(percentileOf(times, 50), 0, 'f', 1)
+                   .arg(percentileOf(times, 100), 0, 'f', 1)
+                   .arg(refusal.isEmpty() ? QString() : u" (refused: "_s + refusal + u')'));
+    }
 
-    timedRead(
-        *session, u"账户余额查询"_s, { u"0"_s, u"v_aa_chargeaccount"_s, u"*"_s, u"typeflag asc"_s, u"1"_s, QString() });
+    for (int n = 0; n < 3; ++n) {
+        timedRead(*session, u"账户余额查询"_s,
+            { u"0"_s, u"v_aa_chargeaccount"_s, u"*"_s, u"typeflag asc"_s, u"1"_s, QString() });
+    }
+    QElapsedTimer summing;
+    summing.start();
+    const DataSet journal = set.select(u"SELECT a.chargeaccountid FROM aa_chargeaccount a LEFT JOIN (SELECT "
+                                       "chargeaccountid, sum(amount) AS amount FROM v_ac_accountflow GROUP BY "
+                                       "chargeaccountid) f ON f.chargeaccountid = a.chargeaccountid "
+                                       "WHERE a.amount <> coalesce(f.amount, 0)"_s);
+    report(u"balances against the journal summed (%1 ms, the read before they were kept): %2"_s
+               .arg(summing.nsecsElapsed() / 1e6, 0, 'f', 1)
+               .arg(journal.isEmpty() ? u"equal"_s : u"%1 accounts differ"_s.arg(journal.rowCount())));
     return 0;
 }

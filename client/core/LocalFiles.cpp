@@ -151,6 +151,7 @@ struct ShippedPrintLayout
 };
 
 const ShippedPrintLayout shippedPrintLayouts[] = {
+    { 100, u"采购订单", u"pp_order.xml", 0, 0, 2 },
     { 101, u"采购单", u"pp_purchase.xml", 0, 1, 2 },
     { 102, u"采购退货单", u"pp_purchasereturn.xml", 0, 1, 2 },
     { 200, u"销售订单", u"ss_order.xml", 1, 0, 2 },
@@ -164,6 +165,8 @@ const ShippedPrintLayout shippedPrintLayouts[] = {
     { 309, u"废品核销单", u"st_wastemanage.xml", 2, 6, 2 },
     { 310, u"缺件申请单", u"st_shortstock.xml", 2, 7, 2 },
     { 311, u"领用单", u"st_draw.xml", 2, 8, 2 },
+    { 400, u"收款单", u"ac_receipt.xml", 3, 0, 2 },
+    { 401, u"付款单", u"ac_payment.xml", 3, 1, 2 },
     { 407, u"应收应付对冲单", u"ac_income.xml", 3, 7, 2 },
     { 500, u"维修凭证", u"rp_voucher.xml", 4, 0, 1 },
     { 501, u"维修凭证(批量)", u"rp_voucher_batch.xml", 4, 1, 1 },

@@ -194,18 +194,12 @@ void TForm_AC_Charge_Query1::showSums(const std::optional<DataSet> &rows)
         + u"；已审核实收款："_s + sums[1][0].toString() + u"，实付款："_s + sums[1][1].toString());
 }
 
-// Each chosen bill in its kind's layout; an audited one shows as printed at once, a pending one keeps its picture.
+// Each chosen bill in its kind's layout, with the list's print right; the server counts the prints, and the rows
+// read again show an audited bill as printed.
 void TForm_AC_Charge_Query1::printChargeBills()
 {
-    if (!requireRight(this, u"2000306"_s))
-        return;
-    DataSetModel *rows = ListView1->rows();
-    for (const int sourceRow : chosenRows()) {
-        runPrint(billId(sourceRow), QString(), queryDeclaration().printCode(*rows, sourceRow));
-        if (billState(sourceRow) == 1)
-            rows->setDataRow(
-                sourceRow, { { u"printqty"_s, std::max(1, rows->value(sourceRow, u"printqty"_s).toInt()) } });
-    }
+    if (requireRight(this, u"2000306"_s))
+        printBills();
 }
 
 void TForm_AC_Charge_Query1::N7Click()

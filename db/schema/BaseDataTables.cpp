@@ -17,6 +17,26 @@ RelationAccess withServerColumns(RelationAccess access, QStringList columns)
     return access;
 }
 
+// The money accounts, kept under 结算账户; what each holds is the postings' and 账户余额查询's.
+RelationAccess accountAccess()
+{
+    RelationAccess access = withServerColumns(keptUnder({ u"01015"_s }), { u"amount"_s });
+    access.columnReads = { { { u"amount"_s }, Grant::right({ u"2001402"_s }) } };
+    return access;
+}
+
+// An account's journal summed, for the accounts of a set made before their balances were kept: its audited
+// receipts and payments, incomes and expenses, and transfers out of and into it.
+const char *const journalSum
+    = "(SELECT coalesce(sum(CASE WHEN c.billtype = 0 THEN c.factaramt ELSE 0 - c.factapamt END), 0) FROM ac_charge c "
+      "WHERE c.billstate = 1 AND c.chargeaccountid = aa_chargeaccount.chargeaccountid) "
+      "+ (SELECT coalesce(sum(CASE WHEN c.billtype = 0 THEN c.amt ELSE 0 - c.amt END), 0) FROM ac_cash c "
+      "WHERE c.billstate = 1 AND c.chargeaccountid = aa_chargeaccount.chargeaccountid) "
+      "+ (SELECT coalesce(sum(m.amt), 0) FROM ac_bankmove m "
+      "WHERE m.billstate = 1 AND m.inchargeaccountid = aa_chargeaccount.chargeaccountid) "
+      "- (SELECT coalesce(sum(m.amt), 0) FROM ac_bankmove m "
+      "WHERE m.billstate = 1 AND m.outchargeaccountid = aa_chargeaccount.chargeaccountid)";
+
 // Detail rows of a goods item, saved with it by the goods editor (产品目录 新增 or 修改).
 RelationAccess editedWithGoods()
 {
@@ -244,9 +264,11 @@ std::vector<Table> dictionaryTables()
                 { "autoflag", Flag },
             }),
         dictionary("aa_invoice", "invoiceid", keptUnder({ u"01001"_s })), // a list of the system dictionary
-        // Settlement accounts: cash (typeflag 0), bank (1) or other (2).
-        dictionary("aa_chargeaccount", "chargeaccountid", keptUnder({ u"01015"_s }),
-            { { "typeflag", Integer, "NOT NULL DEFAULT 0" } }),
+        // Settlement accounts: cash (typeflag 0), bank (1) or other (2). amount is what the account holds, the sum
+        // of its journal rows (v_ac_accountflow), kept by the postings and read by the readers of the balances only.
+        dictionary("aa_chargeaccount", "chargeaccountid", accountAccess(),
+            { { "typeflag", Integer, "NOT NULL DEFAULT 0" },
+                { "amount", Amount, "NOT NULL DEFAULT 0", Stored, 0, journalSum } }),
         dictionary("aa_brand", "brandid", keptUnder({ u"01006"_s }), { { "chargetimes", Integer, "DEFAULT 0" } }),
         dictionary("aa_store", "storeid", keptUnder({ u"01005"_s }),
             {

@@ -11,8 +11,8 @@ std::vector<View> transferMoneyViews()
 {
     using enum Kind;
     return {
-        // Money accounts with their class and stop mark (结算账户); amount, the sum of the account's journal rows,
-        // only for the readers of the balances (账户余额查询).
+        // Money accounts with their class and stop mark (结算账户); amount, what the account holds (the sum of its
+        // journal rows, kept on the account by the postings), only for the readers of the balances (账户余额查询).
         { "v_aa_chargeaccount",
             {
                 { "chargeaccountid", Integer, "NOT NULL" },
@@ -26,9 +26,7 @@ std::vector<View> transferMoneyViews()
             },
             "SELECT a.chargeaccountid, a.name, a.namecode, a.typeflag, CASE a.typeflag WHEN 0 THEN '现金' "
             "WHEN 1 THEN '银行' ELSE '其它' END, a.useflag, CASE WHEN a.useflag <> 0 THEN '√' ELSE '' END, "
-            "coalesce(f.amount, 0), a.name_sortkey FROM aa_chargeaccount a LEFT JOIN (SELECT chargeaccountid, "
-            "sum(amount) AS amount FROM v_ac_accountflow GROUP BY chargeaccountid) f "
-            "ON f.chargeaccountid = a.chargeaccountid",
+            "a.amount, a.name_sortkey FROM aa_chargeaccount a",
             lookupReaders(), nullptr, {}, { { { u"amount"_s }, Grant::right({ u"2001402"_s }) } }, "aa_chargeaccount" },
         { "v_ac_bankmove",
             stockBillHeadColumns({

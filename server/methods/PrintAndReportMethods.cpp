@@ -52,11 +52,15 @@ RightsRequirements printRights(const QJsonArray &params)
 {
     using enum Reports::PrintModule;
     static const PrintRights table[] = {
+        { Purchasing, { 0 }, { u"0200106"_s, u"0200206"_s } }, // purchase order: entry and query list
+        { Purchasing, { 1 }, { u"0200306"_s, u"0200406"_s } }, // purchase bill
         { Sales, { 0 }, { u"0300106"_s, u"0300206"_s } }, // sales order: entry and query list
         { Sales, { 1 }, { u"0300306"_s, u"0300406"_s } }, // sale
         { Stock, { 0 }, { u"1900306"_s, u"1900406"_s } }, // other in/out bill
         { Stock, { 1 }, { u"1900506"_s, u"1900606"_s } }, // transfer
         { Stock, { 2 }, { u"1900706"_s, u"1900806"_s } }, // stock-taking
+        { Accounts, { 0 }, { u"2000106"_s, u"2000306"_s } }, // receipt: entry and query list
+        { Accounts, { 1 }, { u"2000206"_s, u"2000306"_s } }, // payment
         { Accounts, { 7 }, { u"2001106"_s, u"2001206"_s } }, // offset: entry and query list
         // Work orders (one bill or a batch): registration, dispatch, settlement and query lists.
         { Repair, { 0, 1 }, { u"1400104"_s, u"1500109"_s, u"1600115"_s, u"1800105"_s } },

@@ -5,14 +5,18 @@
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
 #include "TestRegistry.h"
+#include "WireRequests.h"
 #include "core/Aa_one_select1.h"
 #include "core/ClientSession.h"
 #include "core/LookupHost.h"
+#include "core/ServerMethodsClient.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "money/Ac_bankmove.h"
 #include "money/Ac_bankmove_query1.h"
 #include "money/Ac_chargeaccount_query1.h"
+#include "money/MoneyForms.h"
+#include "shell/FormRegistry.h"
 #include "templates/WorkOrderLookup.h"
 
 #include <QCheckBox>
@@ -20,6 +24,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -31,6 +36,16 @@ constexpr int transferClerk = 71;
 constexpr int accountA = 9701;
 constexpr int accountB = 9702;
 constexpr int department = 9701;
+
+// The list with its prints noted instead of sent to the print library.
+class PrintingTransferQuery : public TForm_AC_Bankmove_Query1
+{
+public:
+    QList<std::pair<int, int>> printed;
+
+protected:
+    void runPrint(int billId, const QString &, int printCode) override { printed.append({ billId, printCode }); }
+};
 } // namespace
 
 class AccountTransfersClientTest : public QObject
@@ -48,7 +63,11 @@ private Q_SLOTS:
     void amountLeaveRule_data();
     void amountLeaveRule();
     void editorSendsWhatChanged();
+    void editorAuditsAloneAndKeepsTheDay();
+    void editorShowsAReportsTransferReadOnly();
     void listSearches();
+    void listActsOnEachTickedTransfer();
+    void thisMonthOfEveryYear();
     void balancesSortAndGuardTheExport();
 
 private:
@@ -81,11 +100,14 @@ void AccountTransfersClientTest::initTestCase()
         { accountA, accountB });
     ClientFixture::exec(
         *m_server, u"INSERT INTO aa_department (departmentid, name) VALUES (?, '财务部')"_s, { department });
+    registerMoneyForms();
 }
 
 void AccountTransfersClientTest::init()
 {
     ClientFixture::exec(*m_server, u"DELETE FROM ac_bankmove"_s);
+    // The journal is emptied: so is what the accounts hold.
+    ClientFixture::exec(*m_server, u"UPDATE aa_chargeaccount SET amount = 0"_s);
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(transferAdministrator, u"pw70"_s));
 }
@@ -130,8 +152,10 @@ void AccountTransfersClientTest::transferSavesAuditsAndMovesMoney()
     QCOMPARE(number(u"SELECT billstate FROM ac_bankmove WHERE bankmoveid = ?"_s, { audited }), 1);
     QCOMPARE(balance(accountA), Money::fromInt(-500));
     QCOMPARE(balance(accountB), Money::fromInt(500));
-    ClientFixture::exec(*m_server, u"UPDATE ac_bankmove SET billstate = 0 WHERE bankmoveid = ?"_s, { audited });
+    const Reply unaudited = Session().ServerProxy->AA_NoPassDelBill({ 3, 0, 4, audited, transferAdministrator });
+    QCOMPARE(unaudited.message, QString());
     QCOMPARE(balance(accountA), Money());
+    QCOMPARE(balance(accountB), Money());
 }
 
 // Nothing optional filled: the five fields; the voucher, department and purpose follow in their places.
@@ -293,6 +317,59 @@ void AccountTransfersClientTest::editorSendsWhatChanged()
     QVERIFY(!audited.BitBtn2->isEnabled());
 }
 
+// 审核 of an unchanged transfer sends no change and passes it (action 0, no set list, pass flag 1), and the money
+// moves; a stored date of today at another time is no change of the date, another day is.
+void AccountTransfersClientTest::editorAuditsAloneAndKeepsTheDay()
+{
+    const int id = saved(u"80"_s, false);
+    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    ClientFixture::exec(
+        *m_server, u"UPDATE ac_bankmove SET billdate = ? WHERE bankmoveid = ?"_s, { today + u" 08:30:00"_s, id });
+    TForm_AC_Bankmove_Edit1 editor;
+    editor.BillId = id;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QCOMPARE(editor.changedHead(), QString());
+    editor.DateTimePicker1->setDate(QDate::currentDate().addDays(-1));
+    QCOMPARE(editor.changedHead(), u"billdate='%1'"_s.arg(QDate::currentDate().addDays(-1).toString(u"yyyy-MM-dd"_s)));
+    editor.DateTimePicker1->setDate(QDate::currentDate());
+    const BillMaster audit = editor.master(1, editor.changedHead());
+    QCOMPARE(audit.action, 0);
+    QCOMPARE(audit.values, QString());
+    QCOMPARE(audit.passFlag, 1);
+    ModalAnswers answers;
+    answers.answerMessage();
+    editor.BitBtn2->click();
+    QCOMPARE(number(u"SELECT billstate FROM ac_bankmove WHERE bankmoveid = ?"_s, { id }), 1);
+    QCOMPARE(ClientFixture::stored(*m_server, u"SELECT billdate FROM ac_bankmove WHERE bankmoveid = ?"_s, { id })
+                 .value(0, 0)
+                 .toString(),
+        today + u" 08:30:00"_s);
+    QCOMPARE(balance(accountA), Money::fromInt(-80));
+    QCOMPARE(balance(accountB), Money::fromInt(80));
+}
+
+// Opened from the money reports (a movement's bill, read-only) the editor is captioned "单据明细" and neither saves
+// nor audits, pending as the transfer is.
+void AccountTransfersClientTest::editorShowsAReportsTransferReadOnly()
+{
+    const int id = saved(u"15"_s, false);
+    QString caption;
+    bool saves = true;
+    ModalAnswers answers;
+    answers.add([&](QWidget *window) {
+        auto *editor = qobject_cast<TForm_AC_Bankmove_Edit1 *>(window);
+        QVERIFY(editor);
+        caption = editor->windowTitle();
+        saves = editor->BitBtn1->isEnabled() || editor->BitBtn2->isEnabled();
+        editor->close();
+    });
+    FormRegistry::execForm(u"TForm_AC_Bankmove_Edit1"_s, nullptr, { .billId = id, .viewOnly = 1 });
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(caption, u"单据明细"_s);
+    QVERIFY(!saves);
+}
+
 // Today's transfers; 按转账金额查询 takes numbers only, 按付款账户查询 the paying account only.
 void AccountTransfersClientTest::listSearches()
 {
@@ -325,6 +402,77 @@ void AccountTransfersClientTest::listSearches()
     list.Edit1->setText(u"现金"_s);
     list.quickSearch();
     QCOMPARE(list.ListView1->count(), 2);
+}
+
+// 审核 takes each of three ticked pending transfers (the money moves three times), 打印 prints each as 404; a
+// transfer gone before 删除 reaches it is named with its code and stays ticked while the others go.
+void AccountTransfersClientTest::listActsOnEachTickedTransfer()
+{
+    const QList<int> ids { saved(u"10"_s, false), saved(u"20"_s, false), saved(u"30"_s, false) };
+    PrintingTransferQuery list;
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.ListView1->count(), 3);
+    list.tickAllAction->trigger();
+    {
+        ModalAnswers asked;
+        asked.answerMessage(QMessageBox::Yes);
+        list.actionButton(u"BitBtn1"_s)->click();
+        QCOMPARE(asked.messages().size(), 1);
+    }
+    QCOMPARE(number(u"SELECT count(*) FROM ac_bankmove WHERE billstate = 1"_s), 3);
+    QCOMPARE(balance(accountA), Money::fromInt(-60));
+    QCOMPARE(balance(accountB), Money::fromInt(60));
+    list.tickAllAction->trigger();
+    list.SpeedButton1->click();
+    QList<std::pair<int, int>> printed = list.printed;
+    std::sort(printed.begin(), printed.end());
+    QCOMPARE(printed, (QList<std::pair<int, int>> { { ids.at(0), 404 }, { ids.at(1), 404 }, { ids.at(2), 404 } }));
+
+    list.tickAllAction->trigger();
+    {
+        ModalAnswers asked;
+        asked.answerMessage(QMessageBox::Yes);
+        list.actionButton(u"BitBtn2"_s)->click();
+        QCOMPARE(asked.messages().size(), 1);
+    }
+    QCOMPARE(balance(accountA), Money());
+    const QString gone
+        = ClientFixture::stored(*m_server, u"SELECT billcode FROM ac_bankmove WHERE bankmoveid = ?"_s, { ids.at(1) })
+              .value(0, 0)
+              .toString();
+    ClientFixture::exec(*m_server, u"DELETE FROM ac_bankmove WHERE bankmoveid = ?"_s, { ids.at(1) });
+    list.tickAllAction->trigger();
+    const QStringList failures = ClientFixture::batchFailures([&] { list.actionButton(u"BitBtn3"_s)->click(); });
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.value(0).startsWith(gone + u"："_s), qPrintable(failures.value(0)));
+    QCOMPARE(list.ListView1->count(), 1);
+    QCOMPARE(ClientFixture::listed(*list.ListView1, u"billcode"_s), QStringList { gone });
+    QVERIFY(list.ListView1->ticked(0));
+    QCOMPARE(number(u"SELECT count(*) FROM ac_bankmove"_s), 0);
+}
+
+// 本月业务 is the month of every year: this month's transfers of this year and of last year, not last month's.
+void AccountTransfersClientTest::thisMonthOfEveryYear()
+{
+    const QDate today = QDate::currentDate();
+    QStringList codes;
+    for (const QDate &day : { today, today.addYears(-1), today.addMonths(-1) }) {
+        const int id = saved(u"5"_s, false);
+        ClientFixture::exec(*m_server, u"UPDATE ac_bankmove SET billdate = ?, billcode = ? WHERE bankmoveid = ?"_s,
+            { day.toString(u"yyyy-MM-dd"_s), u"ZZ"_s + day.toString(u"yyyyMM"_s), id });
+        codes << u"ZZ"_s + day.toString(u"yyyyMM"_s);
+    }
+    TForm_AC_Bankmove_Query1 list;
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.ComboBox2->setCurrentIndex(1);
+    list.ComboBox2Change();
+    QStringList listed = ClientFixture::listed(*list.ListView1, u"billcode"_s);
+    listed.sort();
+    QStringList expected { codes.at(0), codes.at(1) };
+    expected.sort();
+    QCOMPARE(listed, expected);
 }
 
 // Balances as the journal sums them; the first click on 余额 sorts from the smallest, the second from the largest;

@@ -7,6 +7,8 @@
 #include "ModalAnswers.h"
 #include "TestRegistry.h"
 #include "core/Aa_showbillinfo.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
@@ -77,14 +79,20 @@ struct Bill
     int account = till;
 };
 
-// The list with its prints noted instead of sent to the print library.
+// The list with its prints noted instead of sent to the print library; each print asks the server for the bill's
+// head as the library does (a receipt of the money module's kind 0, a payment of its kind 1).
 class PrintingChargeQuery : public TForm_AC_Charge_Query1
 {
 public:
     QList<std::pair<int, int>> printed;
 
 protected:
-    void runPrint(int billId, const QString &, int printCode) override { printed.append({ billId, printCode }); }
+    void runPrint(int billId, const QString &, int printCode) override
+    {
+        printed.append({ billId, printCode });
+        Session().ServerProxy->PR_Print(
+            { 3, printCode == 400 ? 0 : 1, 0, billId, QString(), Session().CurrentStaffId });
+    }
 };
 
 } // namespace
@@ -363,8 +371,8 @@ void ChargeQueryTest::generatedBillsAreConfirmedButNotDeleted()
     QCOMPARE(number(u"SELECT count(*) FROM ac_charge"_s), 1);
 }
 
-// 400 a receipt, 401 a payment; an audited bill shows as printed at once, a pending one keeps its picture. Without
-// 2000306 nothing prints.
+// 400 a receipt, 401 a payment; the server counts each print, and an audited bill shows as printed at once while a
+// pending one keeps its picture. Without 2000306 nothing prints.
 void ChargeQueryTest::printsByKind()
 {
     add({ 1, u"SK1"_s, 0, 1, 0 });
@@ -376,6 +384,8 @@ void ChargeQueryTest::printsByKind()
     QCOMPARE(sorted(QStringList {
                  QString::number(list.printed.value(0).second), QString::number(list.printed.value(1).second) }),
         (QStringList { u"400"_s, u"401"_s }));
+    QCOMPARE(number(u"SELECT printqty FROM ac_charge WHERE billcode = 'SK1'"_s), 1);
+    QCOMPARE(number(u"SELECT printqty FROM ac_charge WHERE billcode = 'FK2'"_s), 1);
     QCOMPARE(list.statePicture(list.ListView1->sourceRow(row(list, u"SK1"_s))), 0);
     QCOMPARE(list.statePicture(list.ListView1->sourceRow(row(list, u"FK2"_s))), 1);
 

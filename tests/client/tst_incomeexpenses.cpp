@@ -12,6 +12,7 @@
 #include "core/ClientSession.h"
 #include "core/LookupHost.h"
 #include "core/Picking.h"
+#include "core/ServerMethodsClient.h"
 #include "customers/CustomerForms.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
@@ -145,6 +146,8 @@ void IncomeExpensesClientTest::init()
 {
     exec(u"DELETE FROM ac_cashdetail"_s);
     exec(u"DELETE FROM ac_cash"_s);
+    // The journal is emptied: so is what the accounts hold.
+    exec(u"UPDATE aa_chargeaccount SET amount = 0"_s);
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(cashier, u"pw74"_s));
 }
@@ -197,7 +200,14 @@ void IncomeExpensesClientTest::billSavesAuditsAndBooksTheAccount()
     QCOMPARE(balance(till), Money());
     QCOMPARE(income->DBGridEh2->rows()->rowCount(), 0);
     QCOMPARE(income->ChargeAccountId(), 0);
-    exec(u"UPDATE ac_cash SET billstate = 1 WHERE cashid = ?"_s, { id });
+    BillMaster pass;
+    pass.module = 3;
+    pass.flag = 2;
+    pass.billId = id;
+    pass.keyField = u"cashid"_s;
+    pass.operatorId = Session().CurrentStaffId;
+    pass.passFlag = 1;
+    QCOMPARE(Session().ServerProxy->AA_EditBill(pass, DetailChangeSet {}).message, QString());
     QCOMPARE(balance(till).toString(), u"150.5"_s);
 
     auto expense = entry(1, &printed);

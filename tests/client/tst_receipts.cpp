@@ -8,6 +8,9 @@
 #include "TestRegistry.h"
 #include "WireRequests.h"
 #include "core/ClientRequests.h"
+#include "core/LookupHost.h"
+#include "customers/Aa_company_edit1.h"
+#include "customers/CustomerForms.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "money/Ac_charge.h"
@@ -86,6 +89,8 @@ private Q_SLOTS:
     void checksComeInOrder_data();
     void checksComeInOrder();
     void advanceTakesNoLines();
+    void unknownPartnerMayBeAdded_data();
+    void unknownPartnerMayBeAdded();
     void tenthsMeetTheirSum();
     void editorSendsWhatChanged();
     void paymentEditorKeepsItsCaption();
@@ -119,12 +124,14 @@ void ReceiptsTest::initTestCase()
         { partner, quietPartner });
     exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (?, '现金箱', 0)"_s, { till });
     registerMoneyForms();
+    registerCustomerForms();
 }
 
 void ReceiptsTest::init()
 {
     for (const QString &table : { u"ac_chargedetail"_s, u"ac_charge"_s, u"ac_counteract"_s })
         exec(u"DELETE FROM "_s + table);
+    exec(u"UPDATE aa_chargeaccount SET amount = 0"_s);
     exec(
         u"INSERT INTO ac_counteract (counteractid, companyid, billtype, chargetype, referbillid, billcode, billdate, "
         "opid, totalamt, referamt) VALUES (?, ?, 0, 2, 9101, 'XS-9101', '2026-12-01', ?, ?, 0), "
@@ -348,6 +355,54 @@ void ReceiptsTest::checksComeInOrder()
 }
 
 // 预收款 refuses lines and saves without them; a change of the kind empties the lines.
+void ReceiptsTest::unknownPartnerMayBeAdded_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("add"); // 是: the quick add opens on the typed text; 否: the box is emptied
+    QTest::newRow("receipt, added") << 0 << true;
+    QTest::newRow("payment, added") << 1 << true;
+    QTest::newRow("receipt, declined") << 0 << false;
+}
+
+// Leaving the partner box with a name of no partner asks to add one: 是 opens the partner's quick add with the
+// typed text split into the name (and contact) and the phone; cancelled there, or answered 否, the box is empty and
+// the save names the missing partner.
+void ReceiptsTest::unknownPartnerMayBeAdded()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, add);
+    auto form = entry(mode);
+    auto *box = form->Lookups->box(HeadLookup::Partner);
+    box->setFocus();
+    ClientFixture::typeText(box, u"维修部0571-88"_s);
+    form->Lookups->hideLists();
+    QStringList prefilled;
+    {
+        ModalAnswers answers;
+        answers.answerMessage(add ? QMessageBox::Yes : QMessageBox::No);
+        if (add) {
+            answers.add([&prefilled](QWidget *window) {
+                auto *editor = qobject_cast<TForm_AA_Company_Edit1 *>(window);
+                QVERIFY(editor);
+                prefilled = QStringList { editor->Edit1->text(), editor->Edit2->text(), editor->Edit4->text() };
+                editor->reject();
+            });
+        }
+        form->Edit2->setFocus();
+        QTRY_VERIFY(answers.allAnswered());
+        QCOMPARE(answers.messages(), QStringList { u"往来单位资料不存在，是否新增？"_s });
+    }
+    if (add)
+        QCOMPARE(prefilled, (QStringList { u"维修部"_s, u"维修部"_s, u"0571-88"_s }));
+    QCOMPARE(form->Lookups->id(HeadLookup::Partner), 0);
+    QCOMPARE(box->currentText(), QString());
+    ModalAnswers saving;
+    saving.answerMessage();
+    form->BitBtn1->click();
+    QCOMPARE(saving.messages(), QStringList { u"往来单位不能为空，请重新选择！"_s });
+    QCOMPARE(stored(u"SELECT count(*) FROM ac_charge"_s).value(0, 0).toInt(), 0);
+}
+
 void ReceiptsTest::advanceTakesNoLines()
 {
     auto form = withItems();

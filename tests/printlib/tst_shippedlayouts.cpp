@@ -88,6 +88,8 @@ void ShippedLayoutsTest::layoutPrints_data()
         << u"is_dispatch_batch.xml"_s << u"派工单(批量)"_s << QStringList { u"WX0002"_s };
     QTest::newRow("installation settlement")
         << u"is_settlement.xml"_s << u"客户结算单"_s << bill + QStringList { u"服务费合计：30.00"_s };
+    QTest::newRow("purchase order") << u"pp_order.xml"_s << u"采购订单"_s
+                                    << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s, u"预计到货"_s };
     QTest::newRow("purchase") << u"pp_purchase.xml"_s << u"采购单"_s
                               << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s };
     QTest::newRow("purchase return") << u"pp_purchasereturn.xml"_s << u"采购退货单"_s
@@ -112,6 +114,10 @@ void ShippedLayoutsTest::layoutPrints_data()
                                       << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s };
     QTest::newRow("delivery") << u"ex_delivery.xml"_s << u"送货单"_s << bill + QStringList { u"JSF-12"_s };
     QTest::newRow("pick-up") << u"ex_pickup.xml"_s << u"拉货单"_s << bill;
+    QTest::newRow("receipt") << u"ac_receipt.xml"_s << u"收款单"_s
+                             << QStringList { u"单号：WX0001"_s, u"结算账户"_s, u"实收金额（大写）"_s };
+    QTest::newRow("payment") << u"ac_payment.xml"_s << u"付款单"_s
+                             << QStringList { u"单号：WX0001"_s, u"结算账户"_s, u"实付金额（大写）"_s };
     QTest::newRow("offset") << u"ac_income.xml"_s << u"应收应付对冲单"_s
                             << QStringList { u"单号：WX0001"_s, u"对冲金额"_s };
     QTest::newRow("goods label") << u"aa_goodslabel.xml"_s << QString()

@@ -6,6 +6,7 @@
 #include "BillSaveRequest.h"
 #include "FixtureStaff.h"
 #include "Money.h"
+#include "PostingInvariants.h"
 #include "RowsText.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
@@ -330,6 +331,7 @@ void AccountTransfersTest::randomSequenceKeepsAccountBalances()
                 expected[bill.in] = expected[bill.in] + bill.amount;
         }
         QCOMPARE(balances(), expected);
+        QCOMPARE(accountBalanceFaults(*m_set), QString());
     }
 }
 

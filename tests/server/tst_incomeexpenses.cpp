@@ -117,6 +117,8 @@ void IncomeExpensesTest::init()
 {
     m_set->exec(u"DELETE FROM ac_cashdetail"_s);
     m_set->exec(u"DELETE FROM ac_cash"_s);
+    // The journal is emptied: so is what the accounts hold.
+    m_set->exec(u"UPDATE aa_chargeaccount SET amount = 0"_s);
 }
 
 // Income of 150.5 in two lines: nothing moves while it is pending, the audit adds it to the account and the un-audit

@@ -76,11 +76,17 @@ QJsonArray receipt(int staffId, int accountId, int partnerId = rightsPartner, bo
 
 // A new payment of 700 to the partner (pending), and a new expense of 700 (pending): the administrator's bills of
 // the kinds that share their tables with receipts and other income.
-QJsonArray payment()
+QJsonArray payment(int staffId = administrator, bool pass = false)
 {
     return billSave(
         master(3, 1, 1, 0, u"chargeid"_s, u"chargetype,companyid,apamt,factapamt,chargeaccountid,billdate"_s,
-            u"1,%1,700,700,%2,'2026-12-15'"_s.arg(rightsPartner).arg(account), administrator, false, 0));
+            u"3,%1,700,700,%2,'2026-12-15'"_s.arg(rightsPartner).arg(account), staffId, pass, 0));
+}
+// The head of money bill `billId` of `kind` printed by `staffId` (the first data set of layouts 400 and 401).
+QJsonArray printedHead(int kind, int billId, int staffId)
+{
+    return arrays(
+        { { u"3"_s, QString::number(kind), u"0"_s, QString::number(billId), QString(), QString::number(staffId) } });
 }
 
 QJsonArray expense()
@@ -368,6 +374,36 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
         << QStringList { noRight(u"1900303"_s), u"0"_s };
     QTest::newRow("receipt audited") << methodClerk << none << "AA_EditBill" << receipt(methodClerk, account)
                                      << QStringList { noRight(u"2000103"_s), u"0"_s };
+    // Receipts and payments: each kind's entry right saves it, its entry or list audit right audits it.
+    QTest::newRow("receipt saved with the audit right only")
+        << holder << QStringList { u"2000107"_s } << "AA_EditBill" << receipt(holder, account, rightsPartner, false)
+        << QStringList { noRight(u"2000103"_s), u"0"_s };
+    QTest::newRow("payment saved with the audit right only")
+        << holder << QStringList { u"2000207"_s } << "AA_EditBill" << payment(holder, false)
+        << QStringList { noRight(u"2000203"_s), u"0"_s };
+    QTest::newRow("receipt saved and audited without an audit right")
+        << holder << QStringList { u"2000103"_s, u"2000203"_s, u"2000207"_s } << "AA_EditBill"
+        << receipt(holder, account) << QStringList { noRight(u"2000107"_s), u"0"_s };
+    QTest::newRow("payment saved and audited without an audit right")
+        << holder << QStringList { u"2000203"_s, u"2000103"_s, u"2000107"_s } << "AA_EditBill" << payment(holder, true)
+        << QStringList { noRight(u"2000207"_s), u"0"_s };
+    QTest::newRow("payment saved with the receipts' rights")
+        << holder << QStringList { u"2000103"_s, u"2000107"_s } << "AA_EditBill" << payment(holder, true)
+        << QStringList { noRight(u"2000203"_s), u"0"_s };
+    QTest::newRow("pending receipt audited with the list's other rights")
+        << holder << QStringList { u"2000302"_s, u"2000306"_s, u"2000308"_s } << "AA_EditBill"
+        << billSave(master(3, 0, 0, m_pendingReceipt, u"chargeid"_s, {}, {}, holder, true, 0))
+        << QStringList { noRight(u"2000107"_s), u"0"_s };
+    QTest::newRow("receipt printed without a print right")
+        << holder << QStringList { u"2000103"_s, u"2000107"_s, u"2000307"_s } << "PR_Print"
+        << printedHead(0, m_pendingReceipt, holder) << QStringList { noRight(u"2000106"_s) };
+    QTest::newRow("payment printed with the receipts' print right")
+        << holder << QStringList { u"2000106"_s } << "PR_Print" << printedHead(1, m_pendingPayment, holder)
+        << QStringList { noRight(u"2000206"_s) };
+    // Printed as a receipt, a payment is no bill of that layout: nothing prints and no print is counted.
+    QTest::newRow("payment printed as a receipt")
+        << holder << QStringList { u"2000106"_s } << "PR_Print" << printedHead(0, m_pendingPayment, holder)
+        << QStringList { QString() };
     // Receipts and payments share a table, as do other income and expenses: the bill is the kind it is stored as.
     const QString payment = QString::number(m_pendingPayment);
     const QString expense = QString::number(m_pendingExpense);
@@ -504,6 +540,20 @@ void MethodRightsTest::exactRightAdmits_data()
     QTest::newRow("receipt audited") << QStringList { u"2000103"_s, u"2000107"_s } << "AA_EditBill"
                                      << receipt(holder, account)
                                      << u"SELECT count(*) FROM ac_counteract WHERE companyid = 901"_s;
+    QTest::newRow("receipt audited with the list's audit right")
+        << QStringList { u"2000103"_s, u"2000307"_s } << "AA_EditBill" << receipt(holder, account)
+        << u"SELECT count(*) FROM ac_counteract WHERE companyid = 901"_s;
+    QTest::newRow("payment audited") << QStringList { u"2000203"_s, u"2000207"_s } << "AA_EditBill"
+                                     << payment(holder, true)
+                                     << u"SELECT count(*) FROM ac_counteract WHERE companyid = 901"_s;
+    for (const auto &[right, form] : { std::pair { u"2000106"_s, "receipt" }, { u"2000306"_s, "receipt list" } }) {
+        QTest::addRow("receipt printed with the %s's print right", form)
+            << QStringList { right } << "PR_Print" << printedHead(0, m_pendingReceipt, holder)
+            << u"SELECT printqty FROM ac_charge WHERE chargeid = %1"_s.arg(m_pendingReceipt);
+    }
+    QTest::newRow("payment printed with its print right")
+        << QStringList { u"2000206"_s } << "PR_Print" << printedHead(1, m_pendingPayment, holder)
+        << u"SELECT printqty FROM ac_charge WHERE chargeid = %1"_s.arg(m_pendingPayment);
     QTest::newRow("repair visit") << QStringList { u"1600103"_s } << "AA_EditBill" << newVisit(holder, 2, othersRepair)
                                   << u"SELECT count(*) FROM vi_visit WHERE billtype = 2"_s;
     QTest::newRow("repair order registered")

@@ -142,6 +142,7 @@ void OffsetPostingsTest::init()
     m_set->exec(u"DELETE FROM ac_charge"_s);
     m_set->exec(u"DELETE FROM ac_counteract WHERE counteractid >= ?"_s, { firstSeededItem });
     m_set->exec(u"UPDATE aa_company SET ar = 0, ap = 0, balance = 0 WHERE companyid >= 9301 AND companyid <= 9305"_s);
+    m_set->exec(u"UPDATE aa_chargeaccount SET amount = 0 WHERE chargeaccountid = ?"_s, { offsetAccount });
 }
 
 void OffsetPostingsTest::cleanupTestCase()

@@ -4,12 +4,14 @@
 
 #include "FixtureStaff.h"
 #include "Money.h"
+#include "PostingInvariants.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 #include "WireRequests.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 
@@ -132,6 +134,7 @@ private Q_SLOTS:
     void genericMethodsCannotChangePostings_data();
     void genericMethodsCannotChangePostings();
     void concurrentReceiptsLoseNoUpdate();
+    void twoPendingReceiptsOfOneItemSettleItOnce();
     void batchDrawsReceiptsBeforeLockingTheCustomer();
 
 private:
@@ -535,6 +538,8 @@ void OpenItemsTest::randomSequenceKeepsPartnerTotals()
         }
         QVERIFY2(count(u"SELECT count(*) FROM ac_counteract WHERE referamt > totalamt OR referamt < 0"_s) == 0,
             qPrintable(replay));
+        const QString accounts = accountBalanceFaults(*m_set);
+        QVERIFY2(accounts.isEmpty(), qPrintable(u"%1, step %2 (%3): %4"_s.arg(replay).arg(step).arg(what, accounts)));
     }
     // Every bill taken back, newest first: every item is open in full again and the advances' items are gone.
     while (!posted.isEmpty()) {
@@ -545,6 +550,7 @@ void OpenItemsTest::randomSequenceKeepsPartnerTotals()
         QCOMPARE(totalsMismatch(p), QString());
         QCOMPARE(count(u"SELECT count(*) FROM ac_counteract WHERE companyid = ?"_s, { p }), 0);
     }
+    QCOMPARE(accountBalanceFaults(*m_set), QString());
 }
 
 void OpenItemsTest::workOrderSettlementBooksItemAndReceipt_data()
@@ -816,6 +822,65 @@ void OpenItemsTest::concurrentReceiptsLoseNoUpdate()
         = m_set->select(u"SELECT COALESCE(SUM(referamt), 0) FROM ac_counteract WHERE companyid = ?"_s,
             { concurrentPartner }, { ResultColumn::amount() });
     QCOMPARE(referred.value(0, 0).value<Money>(), sums.value(0, 0).value<Money>());
+    QCOMPARE(accountBalanceFaults(*m_set), QString());
+}
+
+// Two pending receipts each settling all of one item of 100, audited at once from two sessions: the item is settled
+// once; the other audit is refused as beyond what is open and leaves its bill pending and the account untouched.
+void OpenItemsTest::twoPendingReceiptsOfOneItemSettleItOnce()
+{
+    const int item = receivable(concurrentPartner, u"100"_s);
+    QVERIFY(item > 0);
+    QList<int> bills;
+    for (int b = 0; b < 2; ++b) {
+        const QStringList reply = save({ 0, 0, concurrentPartner, u"100"_s, { { item, u"100"_s } } }, false);
+        QCOMPARE(reply.value(0), QString());
+        bills << reply.value(1).toInt();
+    }
+    const Money held = m_set
+                           ->select(u"SELECT amount FROM aa_chargeaccount WHERE chargeaccountid = 1"_s, {},
+                               { ResultColumn::amount() })
+                           .value(0, 0)
+                           .value<Money>();
+    QStringList replies[2];
+    QSemaphore ready;
+    QSemaphore go;
+    QList<QThread *> threads;
+    for (int b = 0; b < 2; ++b) {
+        threads.append(QThread::create([&, b] {
+            std::unique_ptr<RemoteConnection> session = m_server->login();
+            ready.release();
+            go.acquire();
+            if (!session)
+                return;
+            const QStringList master { u"3"_s, u"0"_s, u"0"_s, QString::number(bills.at(b)), u"chargeid"_s, QString(),
+                QString(), QString::number(administrator), u"1"_s, u"0"_s, u"0"_s };
+            replies[b] = session->callArray(u"AA_EditBill"_s,
+                { strings(master), strings({ u"0"_s }), strings({}), strings({ u"0"_s }), strings({}),
+                    strings({ u"0"_s }), strings({}) });
+        }));
+        threads.last()->start();
+    }
+    ready.acquire(2);
+    go.release(2);
+    for (QThread *thread : threads) {
+        thread->wait();
+        delete thread;
+    }
+    QStringList answers { replies[0].value(0), replies[1].value(0) };
+    std::sort(answers.begin(), answers.end());
+    QCOMPARE(answers, (QStringList { QString(), beyondAvailable }));
+    QCOMPARE(itemOf(item), u"100/100"_s);
+    const int refused = replies[0].value(0).isEmpty() ? bills.at(1) : bills.at(0);
+    QCOMPARE(count(u"SELECT billstate FROM ac_charge WHERE chargeid = ?"_s, { refused }), 0);
+    QCOMPARE(totalsMismatch(concurrentPartner), QString());
+    QCOMPARE(
+        m_set->select(
+                 u"SELECT amount FROM aa_chargeaccount WHERE chargeaccountid = 1"_s, {}, { ResultColumn::amount() })
+            .value(0, 0)
+            .value<Money>(),
+        held + Money::fromInt(100));
+    QCOMPARE(accountBalanceFaults(*m_set), QString());
 }
 
 void OpenItemsTest::batchDrawsReceiptsBeforeLockingTheCustomer()

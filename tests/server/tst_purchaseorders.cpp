@@ -6,6 +6,7 @@
 #include "BillSaveRequest.h"
 #include "FixtureStaff.h"
 #include "GroupRights.h"
+#include "ProcedureSupport.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void endingAndSuspendingNeedAnAuditedOrderAndTheirRights();
     void savesAndAuditsNeedTheirRights_data();
     void savesAndAuditsNeedTheirRights();
+    void printDataNeedsAPrintRight_data();
+    void printDataNeedsAPrintRight();
     void randomSequenceKeepsTheCountersTrue();
 
 private:
@@ -461,6 +464,56 @@ void PurchaseOrdersTest::savesAndAuditsNeedTheirRights()
     }
     QCOMPARE(reply.value(0), QString());
     QCOMPARE(count(u"SELECT billstate FROM pp_order WHERE orderid = ?"_s, { reply.value(1).toInt() }), pass ? 1 : 0);
+}
+
+void PurchaseOrdersTest::printDataNeedsAPrintRight_data()
+{
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<bool>("prints");
+
+    QTest::newRow("the entry's print right") << QStringList { u"0200106"_s } << true;
+    QTest::newRow("the list's print right") << QStringList { u"0200206"_s } << true;
+    QTest::newRow("the purchase bills' print rights") << QStringList { u"0200306"_s, u"0200406"_s } << false;
+}
+
+// Layout 100: the order's head with its manufacturer and expected date (each print counted on the order) and its
+// priced lines; a buyer without a print right of the orders' forms gets a refusal and counts no print.
+void PurchaseOrdersTest::printDataNeedsAPrintRight()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(bool, prints);
+
+    const int order = saved(purchaseOrder({ { fridge, 2 }, { tv, 3 } }));
+    QVERIFY(order > 0);
+    grant(codes);
+    RemoteConnection &session = m_sessions->as(buyer);
+    const auto printed = [&](int dataSet, DataSet *rows) {
+        const QStringList reply = session.callArray(u"PR_Print"_s,
+            args({ u"0"_s, u"0"_s, QString::number(dataSet), QString::number(order), QString(),
+                QString::number(buyer) }));
+        if (reply == QStringList { QString() })
+            *rows = session.fetchProvider();
+        return reply.value(0);
+    };
+    DataSet head;
+    const QString refusal = printed(0, &head);
+    if (!prints) {
+        QVERIFY2(refusal.startsWith(blocked), qPrintable(refusal));
+        QCOMPARE(count(u"SELECT printqty FROM pp_order WHERE orderid = ?"_s, { order }), 0);
+        return;
+    }
+    QCOMPARE(refusal, QString());
+    QCOMPARE(head.rowCount(), 1);
+    QCOMPARE(head.value(0, u"providername"_s).toString(), u"长虹"_s);
+    QCOMPARE(head.value(0, u"revdate"_s).toString().left(10), u"2026-12-25"_s);
+    QCOMPARE(count(u"SELECT printqty FROM pp_order WHERE orderid = ?"_s, { order }), 1);
+    DataSet lines;
+    QCOMPARE(printed(1, &lines), QString());
+    QStringList goods;
+    for (int row = 0; row < lines.rowCount(); ++row)
+        goods << lines.value(row, u"goodsname"_s).toString() + u' ' + amountOf(lines.value(row, u"amt"_s)).toString();
+    QCOMPARE(goods, (QStringList { u"冰箱 40"_s, u"电视 60"_s }));
+    QCOMPARE(count(u"SELECT printqty FROM pp_order WHERE orderid = ?"_s, { order }), 1);
 }
 
 // Orders quoting a few shared sales-order and shortage lines saved, audited, taken back, ended and suspended in a

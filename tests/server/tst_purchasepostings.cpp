@@ -216,7 +216,8 @@ private:
     QString posted() { return rowsText(*m_set, purchasePostedQueries()); }
     QString faults()
     {
-        for (const QString &fault : { ledgerFaults(*m_set), partnerTotalFaults(*m_set) }) {
+        for (const QString &fault :
+            { ledgerFaults(*m_set), partnerTotalFaults(*m_set), accountBalanceFaults(*m_set) }) {
             if (!fault.isEmpty())
                 return fault;
         }

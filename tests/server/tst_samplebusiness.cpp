@@ -145,7 +145,8 @@ void SampleBusinessTest::postingsAddUp()
 {
     Database &set = m_server->sampleSet();
     for (const QString &fault : { ledgerFaults(set), stockBillFaults(set), stockValueFaults(set), serialFaults(set),
-             partnerTotalFaults(set), salesFaults(set), salesOrderFaults(set), visitFaults(set), moneyBillFaults(set) })
+             partnerTotalFaults(set), accountBalanceFaults(set), salesFaults(set), salesOrderFaults(set),
+             visitFaults(set), moneyBillFaults(set) })
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     // Every queued message part fits a short message, and each recipient has every part of it.
     QCOMPARE(set.scalar(u"SELECT count(*) FROM oa_sms WHERE length(content) > 70"_s).toInt(), 0);

@@ -80,6 +80,23 @@ QString partnerTotalFaults(Database &set)
     return {};
 }
 
+QString accountBalanceFaults(Database &set)
+{
+    const DataSet accounts = set.select(u"SELECT a.chargeaccountid, a.amount, coalesce(f.amount, 0) FROM "
+                                        "aa_chargeaccount a LEFT JOIN (SELECT chargeaccountid, sum(amount) AS amount "
+                                        "FROM v_ac_accountflow GROUP BY chargeaccountid) f "
+                                        "ON f.chargeaccountid = a.chargeaccountid ORDER BY a.chargeaccountid"_s,
+        {}, { {}, ResultColumn::amount(), ResultColumn::amount() });
+    for (int r = 0; r < accounts.rowCount(); ++r) {
+        const Money kept = accounts.value(r, 1).value<Money>();
+        const Money summed = accounts.value(r, 2).value<Money>();
+        if (kept != summed)
+            return u"account %1: holds %2, its journal sums %3"_s.arg(
+                accounts.value(r, 0).toString(), kept.toString(), summed.toString());
+    }
+    return {};
+}
+
 namespace {
 // What must hold between the sales bills and what their audits posted; each query lists the sales (or lines) where
 // it does not.

@@ -25,6 +25,8 @@ QString serialFaults(Database &set);
 QString visitFaults(Database &set);
 // Every partner's receivable, payable and balance against the open amounts of his open items.
 QString partnerTotalFaults(Database &set);
+// Every money account's kept balance against the signed sum of its rows in the account journal.
+QString accountBalanceFaults(Database &set);
 // Sales bills against what their audits posted: the generated in/out bill of an audited sale holds exactly its lines
 // that are not delivered, pending sales have none; every quoted order or issue line's counter is the sum of the
 // audited lines quoting it; the lines' issued quantities, the customer's item and the cash bill follow the state;

@@ -3,12 +3,13 @@
 #include "BillPostings.h"
 #include "CashPostings.h"
 #include "ProcedureSupport.h"
+#include "postings/AccountBalances.h"
 #include "postings/MoneyPostings.h"
 #include "postings/OpenItems.h"
 
 // Receipts and payments: the audit settles the open items of the lines (or books the advance as an item), the
-// un-audit takes it back. The other money bills post nothing of their own: the account journal reads their state,
-// so a transfer is only checked before it is audited.
+// un-audit takes it back. Every money bill's audit moves its accounts' kept balances and its un-audit moves them
+// back; a transfer and an income or expense are checked before they are audited.
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,15 +46,18 @@ void money(const Posting &posting, bool reverse)
 {
     if (QLatin1String(posting.bill.head) == QLatin1String("ac_rebate"))
         return rebate(posting, reverse);
-    if (QLatin1String(posting.bill.head) == QLatin1String("ac_bankmove") && !reverse) {
-        if (const QString refusal = transferRefusal(posting.db, posting.billId); !refusal.isEmpty())
+    if (QLatin1String(posting.bill.head) == QLatin1String("ac_bankmove")) {
+        if (const QString refusal = reverse ? QString() : transferRefusal(posting.db, posting.billId);
+            !refusal.isEmpty())
             throw PostingRefused(refusal);
+        AccountBalances::post(posting.db, AccountBalances::MoneyBill::Transfer, posting.billId, reverse ? -1 : 1);
     }
     if (QLatin1String(posting.bill.head) == QLatin1String("ac_income"))
         offset(posting, reverse);
-    if (QLatin1String(posting.bill.head) == QLatin1String("ac_cash") && !reverse) {
-        if (const QString refusal = cashRefusal(posting.db, posting.billId); !refusal.isEmpty())
+    if (QLatin1String(posting.bill.head) == QLatin1String("ac_cash")) {
+        if (const QString refusal = reverse ? QString() : cashRefusal(posting.db, posting.billId); !refusal.isEmpty())
             throw PostingRefused(refusal);
+        AccountBalances::post(posting.db, AccountBalances::MoneyBill::Cash, posting.billId, reverse ? -1 : 1);
     }
     if (QLatin1String(posting.bill.head) != QLatin1String("ac_charge"))
         return;

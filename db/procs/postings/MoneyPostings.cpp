@@ -1,5 +1,6 @@
 #include "MoneyPostings.h"
 
+#include "AccountBalances.h"
 #include "Formats.h"
 #include "OpenItems.h"
 #include "ProcedureSupport.h"
@@ -21,6 +22,14 @@ bool isAdvance(int chargeType)
 int advanceItemKind(int chargeType)
 {
     return chargeType == 1 ? OpenItems::payableOffset : 0;
+}
+
+// `refusal`; when there is none, the bill's money has moved into or out of its account (sign 1 audit, -1 un-audit).
+QString withAccountMoved(Database &db, int chargeId, int sign, const QString &refusal)
+{
+    if (refusal.isEmpty())
+        AccountBalances::post(db, AccountBalances::MoneyBill::Charge, chargeId, sign);
+    return refusal;
 }
 
 bool isEmptyKey(const QVariant &value)
@@ -72,9 +81,10 @@ QString passCharge(Database &db, const Caller &caller, int chargeId)
     if (isAdvance(chargeType)) {
         if (!allocations.isEmpty())
             return OpenItems::partyText(u"明细"_s);
-        return OpenItems::open(db, caller,
-            { partnerId, advanceItemKind(chargeType), chargeId, head.value(0, 9).toString(),
-                head.value(0, 10).toString(), head.value(0, 11), head.value(0, 12).toInt(), amount });
+        return withAccountMoved(db, chargeId, 1,
+            OpenItems::open(db, caller,
+                { partnerId, advanceItemKind(chargeType), chargeId, head.value(0, 9).toString(),
+                    head.value(0, 10).toString(), head.value(0, 11), head.value(0, 12).toInt(), amount }));
     }
     Money lines;
     for (const OpenItems::Allocation &allocation : allocations)
@@ -83,7 +93,7 @@ QString passCharge(Database &db, const Caller &caller, int chargeId)
         return OpenItems::beyondAvailableText();
     if (lines != amount)
         return OpenItems::partyText(u"明细金额"_s);
-    return OpenItems::settle(db, partnerId, side, allocations);
+    return withAccountMoved(db, chargeId, 1, OpenItems::settle(db, partnerId, side, allocations));
 }
 
 QString unpassCharge(Database &db, int chargeId)
@@ -92,9 +102,9 @@ QString unpassCharge(Database &db, int chargeId)
     if (!chargeType.isValid())
         return u"单据不存在！"_s;
     if (isAdvance(chargeType.toInt()))
-        return OpenItems::drop(db, advanceItemKind(chargeType.toInt()), chargeId);
+        return withAccountMoved(db, chargeId, -1, OpenItems::drop(db, advanceItemKind(chargeType.toInt()), chargeId));
     OpenItems::unsettle(db, allocationsOf(db, chargeId));
-    return {};
+    return withAccountMoved(db, chargeId, -1, QString());
 }
 
 QString reserveCharge(Database &db, const Caller &caller, int side, bool withLine, int operatorId, ChargeKeys *keys)

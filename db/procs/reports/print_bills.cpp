@@ -10,12 +10,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Reports {
 namespace {
-// A bill table of the layouts: head, key and the data sets' statements with {filter} where the chosen bills go.
+// A bill table of the layouts: head, key and the data sets' statements with {filter} where the chosen bills go; where
+// kinds of bill share the table, the condition on its rows that the layout's kind prints.
 struct PrintedBill
 {
     QString table;
     QString key;
     QStringList dataSets;
+    QString kindCondition = {};
 };
 
 // The bills: one by its id, or those the condition names; of either, only those the operator reads in the lists (the
@@ -26,6 +28,8 @@ RenderedSql chosenBills(
     QString condition = u"%1=%2"_s.arg(bill.key).arg(request.billId);
     if (batch) // a batch without a condition prints nothing, never every bill
         condition = request.text.trimmed().isEmpty() ? u"%1 is null"_s.arg(bill.key) : request.text;
+    if (!bill.kindCondition.isEmpty())
+        condition = u"(%1) and %2"_s.arg(condition, bill.kindCondition);
     const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), caller);
     return translator.selectOfServerTables(bill.table, bill.key, condition);
 }
@@ -186,6 +190,41 @@ const PrintedBill purchase { u"pp_purchase"_s, u"purchaseid"_s,
         "left join aa_goods g on g.goodsid = d.goodsid left join aa_store s on s.storeid = d.storeid "
         "where d.purchaseid in {filter} order by d.purchaseid, d.purchasedetailid"_s } };
 
+// A purchase order prints its manufacturer and expected date in the head; its lines are priced, without a store.
+const PrintedBill purchaseOrder { u"pp_order"_s, u"orderid"_s,
+    { u"select a.orderid as billid, a.billcode, a.billdate, a.revdate, a.remark, a.totalqty, a.totalamt, "
+      "c.name as providername, d.name as departmentname, m.name as salesmanname, o.name as opname from pp_order a "
+      "left join aa_company c on c.companyid = a.providerid "
+      "left join aa_department d on d.departmentid = a.departmentid left join aa_staff m on m.staffid = a.salesmanid "
+      "left join aa_staff o on o.staffid = a.opid where a.orderid in {filter} order by a.orderid"_s,
+        u"select d.orderid as billid, g.tablecode as goodscode, g.name as goodsname, g.goodsmodal, d.qty, "
+        "d.newprice as price, d.amt, d.remark from pp_orderdetail d left join aa_goods g on g.goodsid = d.goodsid "
+        "where d.orderid in {filter} order by d.orderid, d.orderdetailid"_s } };
+
+// A receipt or payment prints its partner, its kind of item, its amounts and how and where it was paid; its lines the
+// items it settles and by how much. A receipt prints as kind 0 and a payment as kind 1, each its own bills only.
+PrintedBill chargeOfKind(int billType)
+{
+    return { u"ac_charge"_s, u"chargeid"_s,
+        { u"select a.chargeid as billid, a.billcode, a.billdate, a.billtype, a.chargetype, "
+          "case a.chargetype when 0 then '应收款' when 1 then '预收款' when 2 then '应付款' when 3 then '预付款' "
+          "else '' end as chargetypename, a.aramt, a.apamt, a.discamt, a.factaramt, a.factapamt, a.invoiceno, a.docno, "
+          "a.remark, c.name as companyname, t.name as paymentname, k.name as chargeaccountname, "
+          "d.name as departmentname, m.name as salesmanname, o.name as opname from ac_charge a "
+          "left join aa_company c on c.companyid = a.companyid left join aa_chargetype t on t.chargetypeid = "
+          "a.chargetypeid "
+          "left join aa_chargeaccount k on k.chargeaccountid = a.chargeaccountid "
+          "left join aa_department d on d.departmentid = a.departmentid left join aa_staff m on m.staffid = "
+          "a.salesmanid "
+          "left join aa_staff o on o.staffid = a.opid where a.chargeid in {filter} order by a.chargeid"_s,
+            u"select l.chargeid as billid, k.billcode as itemcode, k.billdate as itemdate, k.totalamt, l.amt, l.remark "
+            "from ac_chargedetail l left join ac_counteract k on k.counteractid = l.counteractid "
+            "where l.chargeid in {filter} order by l.chargeid, l.chargedetailid"_s },
+        u"billtype=%1"_s.arg(billType) };
+}
+const PrintedBill receipt = chargeOfKind(0);
+const PrintedBill payment = chargeOfKind(1);
+
 // An offset prints its partner and amount; its lines, receivable ones first, the item each settles and by how much.
 const PrintedBill offset { u"ac_income"_s, u"incomeid"_s,
     { u"select a.incomeid as billid, a.billcode, a.billdate, a.remark, a.amt, a.docno, c.name as companyname, "
@@ -225,6 +264,7 @@ DataSet printed(Database &db, const Caller &caller, const PrintRequest &request)
 QList<PrintQueries::Line> billPrintLines()
 {
     return {
+        { PrintModule::Purchasing, 0, &countedPrint<purchaseOrder> },
         { PrintModule::Purchasing, 1, &countedPrint<purchase> },
         { PrintModule::Sales, 0, &printed<salesOrder, false> },
         { PrintModule::Sales, 1, &countedPrint<sale> },
@@ -235,6 +275,8 @@ QList<PrintQueries::Line> billPrintLines()
         { PrintModule::Stock, 6, &countedPrint<wasteWriteOff> },
         { PrintModule::Stock, 7, &countedPrint<shortage> },
         { PrintModule::Stock, 8, &countedPrint<draw> },
+        { PrintModule::Accounts, 0, &countedPrint<receipt> },
+        { PrintModule::Accounts, 1, &countedPrint<payment> },
         { PrintModule::Accounts, 7, &countedPrint<offset> },
         { PrintModule::Repair, 0, &printed<repair, false> },
         { PrintModule::Repair, 1, &printed<repair, true> },
