@@ -4,16 +4,15 @@
 #include "core/Picking.h"
 #include "core/StaffPicking.h"
 #include "core/Xt_datetime_select1.h"
+#include "kit/CellButtons.h"
 #include "kit/EditableCellPainter.h"
 #include "kit/ListView.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -106,12 +105,7 @@ public:
         if (index != m_grid->currentIndex() || m_grids->look(m_grid, index.column()) != Look::Button
             || m_grids->linesLocked(m_grid))
             return;
-        QStyleOptionButton face;
-        face.rect = WorkOrderLineGrids::buttonArea(option.rect);
-        face.state = QStyle::State_Enabled | QStyle::State_Raised;
-        face.text = u"…"_s;
-        face.palette = QApplication::palette();
-        m_grid->style()->drawControl(QStyle::CE_PushButton, &face, painter, m_grid);
+        CellButtons::paint(painter, option.rect, m_grid);
     }
 
 private:
@@ -255,8 +249,7 @@ bool WorkOrderLineGrids::grey(const ListView *grid, int column) const
 
 QRect WorkOrderLineGrids::buttonArea(const QRect &cell)
 {
-    const int width = qMin(16, cell.width());
-    return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
+    return CellButtons::area(cell);
 }
 
 ListView *WorkOrderLineGrids::gridOf(QObject *watched) const
