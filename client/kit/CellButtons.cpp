@@ -57,8 +57,7 @@ bool CellButtons::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress && watched == m_grid) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && key->modifiers().testFlag(Qt::ControlModifier) && current.isValid()
-            && m_hasButton(current.column())) {
+            && key->modifiers().testFlag(Qt::ControlModifier) && current.isValid() && m_hasButton(current.column())) {
             m_press(m_grid->sourceRow(current.row()), current.column());
             return true;
         }

@@ -72,8 +72,7 @@ BillEntryDeclaration purchaseDeclaration()
             .guardField = u"goodsid"_s,
             .columns = purchaseColumns(),
             .emptyRows = emptyPurchaseLines,
-            .buttons
-            = { { u"by_goodsstore"_s, LineButton::Store }, { u"oldprice"_s, LineButton::PriceHistory } } } },
+            .buttons = { { u"by_goodsstore"_s, LineButton::Store }, { u"oldprice"_s, LineButton::PriceHistory } } } },
         .merge = MergeRule::AddQuantity,
         .priceHistoryKind = 1,
         .barcodeFrame = true };

@@ -82,6 +82,7 @@ protected:
 
     void linesChanged() override;
     void cellEdited(int gridIndex, int row, int column) override;
+    int partnerId() const override { return ProviderId(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showStoredTotals(const DataSet &head);
     void showTotals();

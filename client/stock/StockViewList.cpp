@@ -1,7 +1,7 @@
 #include "stock/StockViewList.h"
 
-#include "core/Aa_picconfig.h"
 #include "EnterKeyFocus.h"
+#include "core/Aa_picconfig.h"
 #include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
 #include "core/Xt_myhint.h"
