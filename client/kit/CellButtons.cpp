@@ -18,7 +18,8 @@ CellButtons::CellButtons(ListView *grid, ColumnRule hasButton, Press press, bool
     if (!doubleClickPresses)
         return;
     connect(grid, &ListView::cellDoubleClicked, this, [this](int row, int column) {
-        if (m_hasButton(column))
+        // A double click in a cell the operator types into opens its editor, not its button.
+        if (m_hasButton(column) && !m_grid->rows()->columnDeclarations().value(column).editable())
             m_press(row, column);
     });
 }

@@ -10,8 +10,8 @@ class QPainter;
 class QWidget;
 
 // The buttons ("…") of a grid's cells: the current cell of a button column shows one at its right edge. A click on
-// it or Ctrl+Enter in the grid presses it, and so does a double click on a cell of such a column unless the grid's
-// double clicks are the form's own: `press` gets the source row and the column.
+// it or Ctrl+Enter in the grid presses it, and so does a double click on a cell of such a column that takes no typing,
+// unless the grid's double clicks are the form's own: `press` gets the source row and the column.
 class CellButtons : public QObject
 {
     Q_OBJECT

@@ -10,8 +10,6 @@
 
 #include <QDate>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
@@ -137,8 +135,10 @@ WorkOrderLineGrids::WorkOrderLineGrids(
         grid->setCellPainter(new LineCellPainter(this, grid));
     }
     for (ListView *grid : { services, parts, workLog }) {
-        grid->installEventFilter(this);
-        grid->viewport()->installEventFilter(this);
+        // A click on the button of the current cell, or Ctrl+Enter on it, presses the button.
+        new CellButtons(
+            grid, [this, grid](int column) { return look(grid, column) == Look::Button; },
+            [this, grid](int row, int column) { cellButton(grid, row, column); }, false);
         connect(grid, &ListView::cellDoubleClicked, this,
             [this, grid](int row, int column) { cellButton(grid, row, column); });
     }
@@ -250,45 +250,6 @@ bool WorkOrderLineGrids::grey(const ListView *grid, int column) const
 QRect WorkOrderLineGrids::buttonArea(const QRect &cell)
 {
     return CellButtons::area(cell);
-}
-
-ListView *WorkOrderLineGrids::gridOf(QObject *watched) const
-{
-    for (ListView *grid : { services, parts, workLog }) {
-        if (watched == grid || watched == grid->viewport())
-            return grid;
-    }
-    return nullptr;
-}
-
-// A click on the button of the current cell, or Ctrl+Enter on it, presses the button. Other events pass untouched:
-// a grid being destroyed still sends some, when its view's parts are gone.
-bool WorkOrderLineGrids::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::KeyPress)
-        return false;
-    ListView *grid = gridOf(watched);
-    if (!grid)
-        return false;
-    const QModelIndex current = grid->currentIndex();
-    if (event->type() == QEvent::MouseButtonRelease && watched == grid->viewport()) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint at = mouse->position().toPoint();
-        const QModelIndex index = grid->indexAt(at);
-        if (mouse->button() == Qt::LeftButton && index.isValid() && index == current
-            && look(grid, index.column()) == Look::Button && buttonArea(grid->visualRect(index)).contains(at)) {
-            cellButton(grid, grid->sourceRow(index.row()), index.column());
-            return true;
-        }
-    } else if (event->type() == QEvent::KeyPress && watched == grid) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && key->modifiers().testFlag(Qt::ControlModifier) && current.isValid()) {
-            cellButton(grid, grid->sourceRow(current.row()), current.column());
-            return true;
-        }
-    }
-    return false;
 }
 
 QString WorkOrderLineGrids::chargeName(int chargeClass)

@@ -12,6 +12,7 @@
 #include "core/LookupHost.h"
 #include "core/Picking.h"
 #include "core/StaffPicking.h"
+#include "kit/CellButtons.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "purchase/Pp_order.h"
@@ -80,12 +81,18 @@ QString lineValue(const ListView *grid, const QString &field)
     return value.userType() == qMetaTypeId<Money>() ? amountOf(value).toString() : value.toString();
 }
 
-// Presses the button of a line's cell as the operator does from the keyboard: the cell current, Ctrl+Enter.
-void pressCellButton(ListView *grid, const QString &field)
+// Presses the button of the first line's cell as the operator does: the cell current, then Ctrl+Enter, a click on
+// the button, or a double click on the cell (as the grid reports it).
+void pressCellButton(ListView *grid, const QString &field, const QString &how = u"Ctrl+Enter"_s)
 {
-    const int column = int(grid->rows()->columns().indexOf(field));
-    grid->setCurrentIndex(grid->model()->index(0, column));
-    QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+    const QModelIndex cell = grid->model()->index(0, int(grid->rows()->columns().indexOf(field)));
+    grid->setCurrentIndex(cell);
+    if (how == u"click")
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellButtons::area(grid->visualRect(cell)).center());
+    else if (how == u"double click")
+        Q_EMIT grid->cellDoubleClicked(0, cell.column());
+    else
+        QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
 }
 } // namespace
 
@@ -178,6 +185,7 @@ void BillEntryLinesTest::lineButtonsFillTheLine_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("press");
     QTest::addColumn<bool>("pricesLocked");
     QTest::addColumn<QVariantMap>("line");
     // The price history's bill kind and partner; -1: it is not asked.
@@ -186,20 +194,24 @@ void BillEntryLinesTest::lineButtonsFillTheLine_data()
     const QVariantMap repriced { { u"oldprice"_s, u"88"_s }, { u"newprice"_s, u"88"_s }, { u"amt"_s, u"176"_s } };
     const QVariantMap otherStore { { u"storeid"_s, u"8902"_s }, { u"by_goodsstore"_s, u"二号仓"_s },
         { u"oldprice"_s, u"100"_s }, { u"amt"_s, u"200"_s } };
-    QTest::newRow("销售开单 仓库") << u"销售开单"_s << u"by_goodsstore"_s << false << otherStore << -1 << 0;
-    QTest::newRow("销售开单 原始单价") << u"销售开单"_s << u"oldprice"_s << false << repriced << 3 << customer;
-    QTest::newRow("销售开单 业务员") << u"销售开单"_s << u"by_salesman"_s << false
+    const QVariantMap unchanged { { u"oldprice"_s, u"100"_s }, { u"newprice"_s, u"100"_s }, { u"amt"_s, u"200"_s } };
+    const QString keys = u"Ctrl+Enter"_s;
+    QTest::newRow("销售开单 仓库, clicked")
+        << u"销售开单"_s << u"by_goodsstore"_s << u"click"_s << false << otherStore << -1 << 0;
+    QTest::newRow("销售开单 原始单价") << u"销售开单"_s << u"oldprice"_s << keys << false << repriced << 3 << customer;
+    QTest::newRow("销售开单 业务员") << u"销售开单"_s << u"by_salesman"_s << keys << false
                                      << QVariantMap { { u"salesmanid"_s, u"61"_s }, { u"by_salesman"_s, u"李四"_s },
                                             { u"amt"_s, u"200"_s } }
                                      << -1 << 0;
     QTest::newRow("销售开单 原始单价 of an operator who may not type prices")
-        << u"销售开单"_s << u"oldprice"_s << true
-        << QVariantMap { { u"oldprice"_s, u"100"_s }, { u"newprice"_s, u"100"_s }, { u"amt"_s, u"200"_s } } << 3
-        << customer;
-    QTest::newRow("销售订单 原始单价") << u"销售订单"_s << u"oldprice"_s << false << repriced << 2 << customer;
-    QTest::newRow("采购订单 原始单价") << u"采购订单"_s << u"oldprice"_s << false << repriced << 0 << maker;
-    QTest::newRow("采购开单 原始单价") << u"采购开单"_s << u"oldprice"_s << false << repriced << 1 << maker;
-    QTest::newRow("采购开单 仓库") << u"采购开单"_s << u"by_goodsstore"_s << false << otherStore << -1 << 0;
+        << u"销售开单"_s << u"oldprice"_s << keys << true << unchanged << 3 << customer;
+    QTest::newRow("销售订单 原始单价") << u"销售订单"_s << u"oldprice"_s << keys << false << repriced << 2 << customer;
+    QTest::newRow("采购订单 原始单价") << u"采购订单"_s << u"oldprice"_s << keys << false << repriced << 0 << maker;
+    QTest::newRow("采购开单 原始单价") << u"采购开单"_s << u"oldprice"_s << keys << false << repriced << 1 << maker;
+    QTest::newRow("采购开单 原始单价, double-clicked: typed, no history")
+        << u"采购开单"_s << u"oldprice"_s << u"double click"_s << false << unchanged << -1 << 0;
+    QTest::newRow("采购开单 仓库, double-clicked")
+        << u"采购开单"_s << u"by_goodsstore"_s << u"double click"_s << false << otherStore << -1 << 0;
 }
 
 // The button of a cell opens its picker and the line takes what was picked, posted: a new 原始单价 gives 业务单价
@@ -208,6 +220,7 @@ void BillEntryLinesTest::lineButtonsFillTheLine()
 {
     QFETCH(QString, form);
     QFETCH(QString, field);
+    QFETCH(QString, press);
     QFETCH(bool, pricesLocked);
     QFETCH(QVariantMap, line);
     QFETCH(int, historyKind);
@@ -223,7 +236,7 @@ void BillEntryLinesTest::lineButtonsFillTheLine()
     historyAsked.mode = -1;
     const std::unique_ptr<BillEntryForm> entry = withLine(form);
     ListView *grid = entry->grid(0);
-    pressCellButton(grid, field);
+    pressCellButton(grid, field, press);
     for (auto it = line.cbegin(); it != line.cend(); ++it)
         QCOMPARE(lineValue(grid, it.key()), it.value().toString());
     QCOMPARE(historyAsked.mode, historyKind);
