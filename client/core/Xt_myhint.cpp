@@ -117,8 +117,8 @@ void CreateSharedWindows()
 
 WaitWindowShown::WaitWindowShown()
 {
-    if (Form_XT_MyHint)
-        Form_XT_MyHint->showNow();
+    CreateSharedWindows();
+    Form_XT_MyHint->showNow();
 }
 
 WaitWindowShown::~WaitWindowShown()

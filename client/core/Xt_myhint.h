@@ -65,8 +65,8 @@ public:
 
 extern Client::TForm_XT_MyHint *Form_XT_MyHint;
 
-// Shows the wait window while it lives, around a server call that may take long (none before the first login made
-// it).
+// Shows the wait window while it lives, around a server call that may take long; the shared windows are made at the
+// first use.
 class WaitWindowShown
 {
 public:

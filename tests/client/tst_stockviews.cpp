@@ -598,7 +598,6 @@ void StockViewsTest::everyControlIsNamed()
 // Every load of rows (a page of either view, a detail list) shows the wait window, which is hidden again after it.
 void StockViewsTest::waitWindowShowsWhileRowsLoad()
 {
-    CreateSharedWindows();
     const auto countedWhile = [](const std::function<void()> &load) {
         auto *counted = new ShowingsCounted(Form_XT_MyHint);
         load();
