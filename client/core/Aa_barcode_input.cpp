@@ -41,6 +41,9 @@ TForm_AA_Barcode_Input::TForm_AA_Barcode_Input(QWidget *parent)
     Edit_Qty->setObjectName(u"Edit_Qty"_s);
     Edit_Qty->setMaximumWidth(60);
     Edit_Barcode->setObjectName(u"Edit_Barcode"_s);
+    SpdClose->setAccessibleName(u"关闭"_s);
+    Edit_Qty->setAccessibleName(u"数量"_s);
+    Edit_Barcode->setAccessibleName(u"条码"_s);
     auto *row = new QHBoxLayout(Panel_Barcode);
     row->setContentsMargins(4, 2, 2, 2);
     row->addWidget(Label1);

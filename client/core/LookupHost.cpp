@@ -179,7 +179,10 @@ void LookupHost::choose()
             return;
         }
         m_frame->hide();
-        moveFocusOn(target);
+        if (target.moveOnWhenEmpty)
+            target.moveOnWhenEmpty();
+        else
+            moveFocusOn(target);
         return;
     }
     takeCurrentRow(target);

@@ -45,6 +45,8 @@ struct LookupTarget
     std::function<void()> moveOn = {};
     // Enter on an empty list keeps the list open and the focus in the combo box, without a message.
     bool stayWhenEmpty = false;
+    // Where the focus goes after an empty list closed without a message, when not where moveOn takes it.
+    std::function<void()> moveOnWhenEmpty = {};
 };
 
 // Where texts of the typed filters: dictionaries by name and spell code, customers by name, spell code, code,

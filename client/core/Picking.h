@@ -47,6 +47,8 @@ enum class PickerKind {
                    // lines to deliver): the values kept behind each chosen row (billcode, purchasedetailid, ...)
     InstallHistory, // 引用历史安装: the chosen installation bills' installid
     RepairHistory, // 引用历史维修: the chosen repair bills' repairid
+    PriceHistory, // 价格查询 of `goodsId` for a line of a bill of kind `mode` (0 purchase orders, 1 purchase bills,
+                  // 2 sales orders, 3 sales bills) of partner `partnerId`: the chosen price (price, a Money)
 };
 
 // What a caller tells a picker; each picker reads the fields it knows.
@@ -58,8 +60,9 @@ struct PickerOptions
     QString typed = {}; // NewCustomer, NewProvider: the name typed so far
     std::optional<QString> address = {}; // NewCustomer: the address typed so far, when the form has an address box
     int mode = 0; // SalesLines, SalesOrderLines, InoutLines, SerialNumbers, ChargeItems, PurchaseLines: which lines
-                  // are offered
-    int goodsId = 0; // SerialNumbers: the goods whose numbers are offered
+                  // are offered; PriceHistory: the kind of bill
+    int goodsId = 0; // SerialNumbers: the goods whose numbers are offered; PriceHistory: the goods priced
+    int partnerId = 0; // PriceHistory: the customer or manufacturer of the bill
 };
 
 using PickedRows = QList<QVariantMap>;

@@ -114,3 +114,15 @@ void CreateSharedWindows()
     if (!Form_Importprocess)
         Form_Importprocess = new TForm_Importprocess;
 }
+
+WaitWindowShown::WaitWindowShown()
+{
+    CreateSharedWindows();
+    Form_XT_MyHint->showNow();
+}
+
+WaitWindowShown::~WaitWindowShown()
+{
+    if (Form_XT_MyHint)
+        Form_XT_MyHint->hide();
+}

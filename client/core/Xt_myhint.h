@@ -64,6 +64,17 @@ public:
 };
 
 extern Client::TForm_XT_MyHint *Form_XT_MyHint;
+
+// Shows the wait window while it lives, around a server call that may take long; the shared windows are made at the
+// first use.
+class WaitWindowShown
+{
+public:
+    WaitWindowShown();
+    ~WaitWindowShown();
+    WaitWindowShown(const WaitWindowShown &) = delete;
+    WaitWindowShown &operator=(const WaitWindowShown &) = delete;
+};
 extern TForm_XT_ShareControl *Form_XT_ShareControl;
 extern TForm_Importprocess *Form_Importprocess;
 

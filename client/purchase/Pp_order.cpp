@@ -53,9 +53,16 @@ BillEntryDeclaration purchaseOrderDeclaration()
         .headView = u"v_pp_order"_s,
         .numberKind = 6,
         .rightsRow = u"02001"_s,
-        .grids = { { u"DBGridEh2"_s, u"订单明细"_s, u"v_pp_orderdetail"_s, u"orderdetailid"_s, u"goodsid"_s,
-            purchaseOrderColumns(), emptyPurchaseOrderLines } },
-        .merge = MergeRule::AddQuantity };
+        .grids = { { .objectName = u"DBGridEh2"_s,
+            .caption = u"订单明细"_s,
+            .view = u"v_pp_orderdetail"_s,
+            .keyField = u"orderdetailid"_s,
+            .guardField = u"goodsid"_s,
+            .columns = purchaseOrderColumns(),
+            .emptyRows = emptyPurchaseOrderLines,
+            .buttons = { { u"oldprice"_s, LineButton::PriceHistory } } } },
+        .merge = MergeRule::AddQuantity,
+        .priceHistoryKind = 0 };
 }
 
 } // namespace
@@ -84,7 +91,7 @@ TForm_PP_Order::TForm_PP_Order(QWidget *owner, Mode mode) : PurchaseEntryForm(ow
     formLayout()->addWidget(gridsArea(), 1);
     formLayout()->addWidget(totalsBar());
     formLayout()->addWidget(referenceBar());
-    addHeadLookups(MaskEdit1);
+    addHeadLookups(MaskEdit1, MaskEdit1);
     buildMenus();
     resize(980, 600);
     setMinimumSize(835, 500);

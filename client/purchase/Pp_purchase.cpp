@@ -33,7 +33,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 enum PurchaseType { Receipt = 0, Return = 1 };
 enum QuotedLine { OrderLine = 1, ReceiptLine = 2 };
-enum LineColumn { StoreColumn = 0, PullColumn = 12 };
+enum LineColumn { PullColumn = 12 };
 
 QString tick(const QVariant &value)
 {
@@ -65,9 +65,17 @@ BillEntryDeclaration purchaseDeclaration()
         .headView = u"v_pp_purchase"_s,
         .numberKind = 7,
         .rightsRow = u"02003"_s,
-        .grids = { { u"DBGridEh2"_s, u"采购明细"_s, u"v_pp_purchasedetail"_s, u"purchasedetailid"_s, u"goodsid"_s,
-            purchaseColumns(), emptyPurchaseLines } },
-        .merge = MergeRule::AddQuantity };
+        .grids = { { .objectName = u"DBGridEh2"_s,
+            .caption = u"采购明细"_s,
+            .view = u"v_pp_purchasedetail"_s,
+            .keyField = u"purchasedetailid"_s,
+            .guardField = u"goodsid"_s,
+            .columns = purchaseColumns(),
+            .emptyRows = emptyPurchaseLines,
+            .buttons = { { u"by_goodsstore"_s, LineButton::Store }, { u"oldprice"_s, LineButton::PriceHistory } } } },
+        .merge = MergeRule::AddQuantity,
+        .priceHistoryKind = 1,
+        .barcodeFrame = true };
 }
 
 } // namespace
@@ -96,7 +104,7 @@ TForm_PP_Purchase::TForm_PP_Purchase(QWidget *owner, Mode mode) : PurchaseEntryF
     formLayout()->addWidget(gridsArea(), 1);
     formLayout()->addWidget(settlementPanel());
     formLayout()->addWidget(referenceBar());
-    addHeadLookups(BoxDepartment, Edit6);
+    addHeadLookups(BoxDepartment, BoxInvoice, Edit6);
     Lookups->add(HeadLookup::ChargeType, BoxChargetype, { MaskEdit1 });
     Lookups->add(HeadLookup::Invoice, BoxInvoice, { Edit4 });
     Edit3->installEventFilter(this);
@@ -105,13 +113,7 @@ TForm_PP_Purchase::TForm_PP_Purchase(QWidget *owner, Mode mode) : PurchaseEntryF
     // A stored bill keeps its type.
     BoxBillType->setEnabled(mode == Mode::Entry);
     connect(DBGridEh2, &ListView::cellDoubleClicked, this, [this](int row, int column) {
-        if (column == StoreColumn) {
-            const std::optional<PickedRows> picked = pick(PickerKind::Store, this);
-            if (picked && !picked->isEmpty())
-                DBGridEh2->rows()->setLoggedValues(row,
-                    { { u"storeid"_s, picked->constFirst().value(u"storeid"_s) },
-                        { u"by_goodsstore"_s, picked->constFirst().value(u"name"_s) } });
-        } else if (column == PullColumn) {
+        if (column == PullColumn) {
             const int pulled = DBGridEh2->rows()->value(row, u"pull"_s).toInt() != 0 ? 0 : 1;
             DBGridEh2->rows()->setLoggedValues(row, { { u"pull"_s, pulled } });
         }

@@ -65,11 +65,12 @@ QWidget *PurchaseEntryForm::referenceBar()
     return bottomBar({ SpdOperator });
 }
 
-void PurchaseEntryForm::addHeadLookups(QWidget *afterProvider, QLineEdit *balance)
+void PurchaseEntryForm::addHeadLookups(QWidget *afterProvider, QWidget *afterNoProvider, QLineEdit *balance)
 {
     m_balance = balance;
     Lookups = new WorkOrderLookup(this);
     Lookups->add(HeadLookup::Provider, BoxProvider, { afterProvider });
+    Lookups->closeSilentlyWhenEmpty(HeadLookup::Provider, afterNoProvider);
     Lookups->add(HeadLookup::Department, BoxDepartment, { BoxSalesman });
     Lookups->add(HeadLookup::Salesman, BoxSalesman, { Edit2 });
     if (balance)

@@ -62,9 +62,10 @@ protected:
     // The manufacturer box with its picker button, as one cell of the head.
     QWidget *providerCell(QWidget *panel);
     QWidget *referenceBar();
-    // The head's lookups; `afterProvider` is where Enter goes from the manufacturer, `balance` (where a form has
-    // it) shows the chosen manufacturer's balance.
-    void addHeadLookups(QWidget *afterProvider, QLineEdit *balance = nullptr);
+    // The head's lookups; `afterProvider` is where Enter goes from the manufacturer, `afterNoProvider` where it goes
+    // when the manufacturer list is empty (which closes without a message), `balance` (where a form has it) shows
+    // the chosen manufacturer's balance.
+    void addHeadLookups(QWidget *afterProvider, QWidget *afterNoProvider, QLineEdit *balance = nullptr);
     // 引用单据 pops up PopupMenu1; the lines' menu PopupMenu2 ends with N4, which deletes every line.
     void buildLineMenus(const QString &deleteAllText);
 
@@ -81,6 +82,7 @@ protected:
 
     void linesChanged() override;
     void cellEdited(int gridIndex, int row, int column) override;
+    int partnerId() const override { return ProviderId(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showStoredTotals(const DataSet &head);
     void showTotals();

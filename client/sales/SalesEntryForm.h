@@ -116,6 +116,8 @@ protected:
     // A post of a goods line under the minimum-discount rule.
     void postLine(int row);
     int authoriser() const override { return DiscountAuthoriserId; }
+    int partnerId() const override { return CustomerId(); }
+    bool pricesLocked() const override { return linePricesLocked(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     SalesLines m_lines { nullptr };

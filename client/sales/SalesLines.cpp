@@ -15,6 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int salesPriceSetsOffered = 17; // every price name but 最新进价
+const QString latestPurchasePrice = u"最新进价"_s;
 }
 
 LinePrices SalesLines::at(int row) const
@@ -81,11 +82,15 @@ bool SalesLines::applyWholeDiscount(Money whole, Money applied)
 
 void SalesLines::reprice(const QString &priceName)
 {
-    const QString column = PriceColumnOf(priceName);
+    // 最新进价 is no column of the goods: the stock view keeps the latest audited purchase price of each, none where
+    // the goods was never bought.
+    const bool latest = priceName == latestPurchasePrice;
+    const QString table = latest ? u"v_st_totalstock a"_s : u"aa_goods a"_s;
+    const QString column = latest ? u"by_newprice"_s : PriceColumnOf(priceName);
     for (int row = 0; row < m_grid->rows()->rowCount(); ++row) {
         const int goods = m_grid->rows()->value(row, u"goodsid"_s).toInt();
         const std::optional<DataSet> found
-            = QueryTable(0, u"aa_goods a"_s, column, u"goodsid asc"_s, 1, u"a.goodsid="_s + QString::number(goods));
+            = QueryTable(0, table, column, u"goodsid asc"_s, 1, u"a.goodsid="_s + QString::number(goods));
         if (!found || found->rowCount() == 0 || found->value(0, 0).isNull())
             continue;
         LinePrices line = at(row);
@@ -133,9 +138,14 @@ void fillSalesPriceSets(QComboBox *box, bool operatorsOwn, const QString &priceS
         box->addItems(PriceNames.mid(0, salesPriceSetsOffered));
 }
 
+bool linePricesLocked()
+{
+    return HasRight(u"2402002"_s) && !Session().isAdministrator();
+}
+
 QList<ListColumn> withLockedPrices(QList<ListColumn> columns)
 {
-    const bool locked = HasRight(u"2402002"_s) && !Session().isAdministrator();
+    const bool locked = linePricesLocked();
     for (ListColumn &column : columns) {
         if (locked && (column.field == u"oldprice" || column.field == u"newprice"))
             column.editor = ListColumn::Editor::None;

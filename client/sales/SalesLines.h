@@ -45,7 +45,10 @@ bool salesDiscountRestricted();
 // The operator's own price names, the default first; without any, every price name but 最新进价. A form that only
 // shows a bill offers its price name alone.
 void fillSalesPriceSets(QComboBox *box, bool operatorsOwn, const QString &priceSetName);
-// The columns of the price names an operator restricted by 2402002 may not type.
+// An operator who holds 2402002 and is no administrator may not type 原始单价 and 业务单价, nor take a price of
+// the price history.
+bool linePricesLocked();
+// The columns of the prices such an operator may not type.
 QList<ListColumn> withLockedPrices(QList<ListColumn> columns);
 // The check of a box longer than `limit` characters.
 BillCheck longerThan(QLineEdit *box, int limit, const QString &refusal);

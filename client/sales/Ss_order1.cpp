@@ -58,9 +58,16 @@ BillEntryDeclaration orderDeclaration()
         .headView = u"v_ss_order"_s,
         .numberKind = 9,
         .rightsRow = u"03001"_s,
-        .grids = { { u"DBGridEh2"_s, u"订单明细"_s, u"v_ss_orderdetail"_s, u"orderdetailid"_s, u"goodsid"_s,
-            orderColumns(), emptyOrderLines } },
-        .merge = MergeRule::AddQuantity };
+        .grids = { { .objectName = u"DBGridEh2"_s,
+            .caption = u"订单明细"_s,
+            .view = u"v_ss_orderdetail"_s,
+            .keyField = u"orderdetailid"_s,
+            .guardField = u"goodsid"_s,
+            .columns = orderColumns(),
+            .emptyRows = emptyOrderLines,
+            .buttons = { { u"oldprice"_s, LineButton::PriceHistory } } } },
+        .merge = MergeRule::AddQuantity,
+        .priceHistoryKind = 2 };
 }
 
 } // namespace

@@ -91,12 +91,22 @@ BillEntryDeclaration saleDeclaration()
         .headView = u"v_ss_sale"_s,
         .numberKind = 10,
         .rightsRow = u"03003"_s,
-        .grids = { { u"DBGridEh2"_s, u"销售明细"_s, u"v_ss_saledetail"_s, u"saledetailid"_s, u"goodsid"_s,
-                       goodsColumns(), emptySaleLines },
+        .grids = { { .objectName = u"DBGridEh2"_s,
+                       .caption = u"销售明细"_s,
+                       .view = u"v_ss_saledetail"_s,
+                       .keyField = u"saledetailid"_s,
+                       .guardField = u"goodsid"_s,
+                       .columns = goodsColumns(),
+                       .emptyRows = emptySaleLines,
+                       .buttons = { { u"by_salesman"_s, LineButton::Own }, { u"by_goodsstore"_s, LineButton::Store },
+                           { u"oldprice"_s, LineButton::PriceHistory } } },
             { u"DBGridEh6"_s, u"优惠项目"_s, u"v_ss_discdetail"_s, u"discdetailid"_s, u"discid"_s,
                 { { u"优惠项目"_s, u"by_disc"_s, 150 }, number(u"金额"_s, u"amt"_s, 80, true) },
                 emptyPromotionLines } },
-        .merge = MergeRule::AddQuantity };
+        .merge = MergeRule::AddQuantity,
+        .priceHistoryKind = 3,
+        .barcodeFrame = true,
+        .barcodeQuantityChecked = false };
 }
 
 QLineEdit *lineBox(QWidget *parent, const QString &name, const QString &label)
@@ -550,6 +560,18 @@ void TForm_SS_Sale1::cellEdited(int gridIndex, int row, int column)
         postLine(row);
     else
         linesChanged();
+}
+
+// 业务员 of a goods line: the picked salesman.
+void TForm_SS_Sale1::lineButton(int gridIndex, int row, const QString &field)
+{
+    Q_UNUSED(field)
+    const std::optional<QList<PickedStaff>> picked = pickStaff(this, 2);
+    if (gridIndex != Goods || !picked || picked->isEmpty())
+        return;
+    DBGridEh2->rows()->setLoggedValues(
+        row, { { u"salesmanid"_s, picked->constFirst().id }, { u"by_salesman"_s, picked->constFirst().name } });
+    postLine(row);
 }
 
 void TForm_SS_Sale1::UpdateTotals()

@@ -78,6 +78,7 @@ protected:
     void clearHead() override;
     void fillHead(const DataSet &head) override;
     void cellEdited(int gridIndex, int row, int column) override;
+    void lineButton(int gridIndex, int row, const QString &field) override;
     QWidget *failureFocus() const override;
     QWidget *nextAfter(QObject *box) const override;
     int printCode() const override;

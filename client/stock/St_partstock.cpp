@@ -1,5 +1,6 @@
 #include "stock/St_partstock.h"
 
+#include "EnterKeyFocus.h"
 #include "FormParts.h"
 #include "core/ClientRequests.h"
 #include "kit/ListView.h"
@@ -46,6 +47,8 @@ TForm_ST_PartStock::TForm_ST_PartStock(QWidget *owner)
             showOccupiedStock(this, u"a.goodsid=%1 and a.storeid=%2"_s.arg(goods).arg(SelectedStoreId));
     });
     connect(ComboBox2, &QComboBox::activated, this, &TForm_ST_PartStock::storeChosen);
+    // Enter in the stores goes to the search modes (and on to the search text).
+    moveFocusOnEnter(ComboBox2, ComboBox1 ? static_cast<QWidget *>(ComboBox1) : Edit1);
     disconnect(ComboBox1, &QComboBox::activated, this, nullptr);
     connect(ComboBox1, &QComboBox::activated, this, &TForm_ST_PartStock::searchModeChanged);
 }
@@ -84,10 +87,10 @@ QString TForm_ST_PartStock::inStore(const QString &where) const
 std::optional<DataSet> TForm_ST_PartStock::fetchRows(
     int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound)
 {
-    return PagedCategoryList::fetchRows(pagingMode, page, inStore(where), bound);
+    return StockViewList::fetchRows(pagingMode, page, inStore(where), bound);
 }
 
 std::optional<PageCounts> TForm_ST_PartStock::fetchCounts(int page, const QString &where)
 {
-    return PagedCategoryList::fetchCounts(page, inStore(where));
+    return StockViewList::fetchCounts(page, inStore(where));
 }

@@ -3,6 +3,7 @@
 #include "FormParts.h"
 #include "core/ClientRequests.h"
 #include "core/SharedFunctions.h"
+#include "core/Xt_myhint.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
 #include "shell/FormRegistry.h"
@@ -64,6 +65,7 @@ void StockDetailList::showEvent(QShowEvent *event)
 
 void StockDetailList::LoadPage()
 {
+    const WaitWindowShown waiting;
     std::optional<DataSet> rows
         = QueryTable(0, m_declaration.view, m_fieldList, m_declaration.orderBy, 1, DrillCondition);
     if (!rows)

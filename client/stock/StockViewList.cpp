@@ -1,12 +1,16 @@
 #include "stock/StockViewList.h"
 
+#include "EnterKeyFocus.h"
 #include "core/Aa_picconfig.h"
 #include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
+#include "core/Xt_myhint.h"
 #include "kit/ListView.h"
 #include "stock/St_usestockdetail1.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,6 +58,21 @@ StockViewList::StockViewList(const StockViewDeclaration &declaration, QWidget *o
     disconnect(ListView1, &QAbstractItemView::doubleClicked, this, nullptr);
     showTotalsRow(declaration.unsummed);
     SortDirection = 0;
+    if (ComboBox1)
+        moveFocusOnEnter(ComboBox1, Edit1);
+}
+
+std::optional<DataSet> StockViewList::fetchRows(
+    int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound)
+{
+    const WaitWindowShown waiting;
+    return PagedCategoryList::fetchRows(pagingMode, page, where, bound);
+}
+
+std::optional<PageCounts> StockViewList::fetchCounts(int page, const QString &where)
+{
+    const WaitWindowShown waiting;
+    return PagedCategoryList::fetchCounts(page, where);
 }
 
 int StockViewList::selectedGoods() const

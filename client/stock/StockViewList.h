@@ -23,7 +23,7 @@ struct StockViewDeclaration
 // The stock views (总库存, 分仓库存): paged lists of goods and their stock, read-only, under the category tree and
 // twelve searches; each page ends with its totals row. When the operator hides goods of no stock, every condition
 // (the first page, a category, a search) keeps to goods with stock. The first click on a column sorts a text column
-// from A and a number column from the largest.
+// from A and a number column from the largest. Enter in the search modes goes to the search text.
 class StockViewList : public PagedCategoryList
 {
     Q_OBJECT
@@ -43,6 +43,10 @@ protected:
     QString searchCondition(const QString &text) const override;
     QString shownCondition() const override;
     void exportList() override;
+    // A page and its counts are read under the wait window.
+    std::optional<DataSet> fetchRows(
+        int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound) override;
+    std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
 
 private:
     QString m_zeroCondition;

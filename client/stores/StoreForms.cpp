@@ -1,8 +1,10 @@
 #include "stores/StoreForms.h"
 
+#include "Money.h"
 #include "core/Picking.h"
 #include "shell/FormRegistry.h"
 #include "stores/Aa_price_select1.h"
+#include "stores/Aa_price_select2.h"
 #include "stores/Aa_store.h"
 #include "stores/Aa_store_select1.h"
 #include "stores/Aa_store_select2.h"
@@ -38,6 +40,18 @@ std::optional<PickedRows> pickPriceNames(QWidget *owner, const PickerOptions &)
         rows.append({ { u"pricename"_s, name } });
     return rows;
 }
+
+std::optional<PickedRows> pickPriceHistory(QWidget *owner, const PickerOptions &options)
+{
+    TForm_AA_Price_Select2 picker(owner);
+    picker.BillKind = options.mode;
+    picker.GoodsId = options.goodsId;
+    picker.PartnerId = options.partnerId;
+    picker.exec();
+    if (picker.Chosen != 1)
+        return std::nullopt;
+    return PickedRows { QVariantMap { { u"price"_s, QVariant::fromValue(Money::fromDouble(picker.ChosenPrice)) } } };
+}
 }
 
 void installStorePickers()
@@ -45,6 +59,7 @@ void installStorePickers()
     setPicker(PickerKind::Store, &pickStore);
     setPicker(PickerKind::Stores, &pickStores);
     setPicker(PickerKind::PriceNames, &pickPriceNames);
+    setPicker(PickerKind::PriceHistory, &pickPriceHistory);
 }
 
 void registerStoreForms()

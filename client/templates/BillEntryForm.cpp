@@ -1,15 +1,19 @@
 #include "templates/BillEntryForm.h"
 
+#include "kit/CellButtons.h"
 #include "kit/DiscardQuestion.h"
+#include "kit/EditableCellPainter.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "Money.h"
 #include "WireReplies.h"
 #include "WireRequests.h"
+#include "core/Aa_barcode_input.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/CollectDelta.h"
+#include "core/Picking.h"
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
@@ -25,6 +29,7 @@
 #include <QMenu>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -69,6 +74,37 @@ bool differs(const BillHeadField &field, const QVariant &loaded)
     }
     return false;
 }
+
+// The colours of a line grid: the cells the operator changes in some way (typing, a cell button, a double click on a
+// flag the grid shows as "√") are the changeable ones; the current cell of a button column shows its button.
+class LineCellPainter : public EditableCellPainter
+{
+public:
+    using ColumnRule = EditableCellPainter::ColumnRule;
+
+    LineCellPainter(const ListView *grid, const ColumnRule &hasButton)
+        : EditableCellPainter(
+            grid, [=](int column) { return changeable(grid, column) || hasButton(column); },
+            [=](int column) { return !changeable(grid, column) && !hasButton(column); }),
+          m_hasButton(hasButton)
+    {
+    }
+
+    void paintOver(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index == grid()->currentIndex() && m_hasButton(index.column()))
+            CellButtons::paint(painter, option.rect, grid());
+    }
+
+private:
+    static bool changeable(const ListView *grid, int column)
+    {
+        const ListColumn declared = grid->rows()->columnDeclarations().value(column);
+        return declared.editable() || declared.shownAs;
+    }
+
+    ColumnRule m_hasButton;
+};
 
 // A changed field as the editor writes it: a cleared id or date as null.
 QString changedLiteral(const BillHeadField &field)
@@ -159,6 +195,65 @@ BillEntryForm::BillEntryForm(QWidget *owner, BillEntryDeclaration declaration, M
     connect(BitBtn2, &QPushButton::clicked, this, [this] { saveClicked(1); });
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     connect(SpBtDelete, &QToolButton::clicked, this, &BillEntryForm::deleteLine);
+    if (entry && m_declaration.barcodeFrame)
+        buildBarcodeFrame();
+}
+
+void BillEntryForm::buildBarcodeFrame()
+{
+    SpdBarcode = toolButton(u"条码扫描"_s, this, u"SpdBarcode"_s);
+    SpdBarcode->setAccessibleName(u"条码扫描"_s);
+    // Hidden, the button keeps its place in the bottom bar: the frame stands on it.
+    QSizePolicy kept = SpdBarcode->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    SpdBarcode->setSizePolicy(kept);
+    SpdBarcode->hide();
+    BarcodeFrame = new TForm_AA_Barcode_Input(this);
+    BarcodeFrame->CheckQuantity = m_declaration.barcodeQuantityChecked;
+    BarcodeFrame->setAutoFillBackground(true);
+    QPalette yellow = BarcodeFrame->palette();
+    yellow.setColor(QPalette::Window, yellow.color(QPalette::ToolTipBase));
+    BarcodeFrame->setPalette(yellow);
+    connect(SpdBarcode, &QToolButton::clicked, this, &BillEntryForm::toggleBarcodeFrame);
+}
+
+void BillEntryForm::placeBarcodeFrame()
+{
+    if (!BarcodeFrame)
+        return;
+    BarcodeFrame->resize(qMax(BarcodeFrame->sizeHint().width(), 280), BarcodeFrame->sizeHint().height());
+    const QPoint button = SpdBarcode->mapTo(this, QPoint(0, 0));
+    BarcodeFrame->move(button.x(), button.y() - BarcodeFrame->height());
+    BarcodeFrame->raise();
+}
+
+void BillEntryForm::resetBarcodeFrame()
+{
+    if (!BarcodeFrame)
+        return;
+    BarcodeFrame->Edit_Qty->setText(u"1"_s);
+    BarcodeFrame->Edit_Barcode->clear();
+    BarcodeFrame->setVisible(Session().ShowBarcode);
+    placeBarcodeFrame();
+}
+
+void BillEntryForm::toggleBarcodeFrame()
+{
+    if (!BarcodeFrame)
+        return;
+    if (BarcodeFrame->isVisible()) {
+        BarcodeFrame->hide();
+        return;
+    }
+    BarcodeFrame->show();
+    placeBarcodeFrame();
+    BarcodeFrame->Edit_Barcode->setFocus(Qt::OtherFocusReason);
+}
+
+void BillEntryForm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placeBarcodeFrame();
 }
 
 void BillEntryForm::buildGrid(const BillLineGrid &declared)
@@ -171,6 +266,14 @@ void BillEntryForm::buildGrid(const BillLineGrid &declared)
     const int index = int(m_grids.size());
     connect(grid->rows(), &DataSetModel::cellEdited, this,
         [this, index](int row, int column) { cellEdited(index, row, column); });
+    if (!declared.buttons.isEmpty()) {
+        // The buttons press only where the bill may change.
+        const auto hasButton = [this, index](int column) {
+            return lineButtonOf(index, column) && ViewOnly == 0 && BitBtn1->isEnabled();
+        };
+        new CellButtons(grid, hasButton, [this, index](int row, int column) { pressLineButton(index, row, column); });
+        grid->setCellPainter(new LineCellPainter(grid, hasButton));
+    }
     PageControl1->addTab(grid, declared.caption);
     m_grids << grid;
 }
@@ -181,6 +284,58 @@ void BillEntryForm::cellEdited(int gridIndex, int row, int column)
     Q_UNUSED(row)
     Q_UNUSED(column)
     linesChanged();
+}
+
+void BillEntryForm::lineButton(int gridIndex, int row, const QString &field)
+{
+    Q_UNUSED(gridIndex)
+    Q_UNUSED(row)
+    Q_UNUSED(field)
+}
+
+const BillLineButton *BillEntryForm::lineButtonOf(int gridIndex, int column) const
+{
+    const QString field = m_grids.at(gridIndex)->rows()->columnDeclarations().value(column).field;
+    for (const BillLineButton &button : m_declaration.grids.at(gridIndex).buttons) {
+        if (!field.isEmpty() && button.field == field)
+            return &button;
+    }
+    return nullptr;
+}
+
+void BillEntryForm::pressLineButton(int gridIndex, int row, int column)
+{
+    const BillLineButton *button = lineButtonOf(gridIndex, column);
+    DataSetModel *rows = lineRows(gridIndex);
+    if (!button || row < 0 || row >= rows->rowCount() || ViewOnly != 0 || !BitBtn1->isEnabled()
+        || rows->value(row, m_declaration.grids.at(gridIndex).guardField).toInt() <= 0)
+        return;
+    switch (button->opens) {
+    case LineButton::Store: {
+        const std::optional<PickedRows> picked = pick(PickerKind::Store, this);
+        if (!picked || picked->isEmpty())
+            return;
+        rows->setLoggedValues(row,
+            { { u"storeid"_s, picked->constFirst().value(u"storeid"_s) },
+                { u"by_goodsstore"_s, picked->constFirst().value(u"name"_s) } });
+        break;
+    }
+    case LineButton::PriceHistory: {
+        const std::optional<PickedRows> picked = pick(PickerKind::PriceHistory, this,
+            { .mode = m_declaration.priceHistoryKind,
+                .goodsId = rows->value(row, m_declaration.grids.at(gridIndex).guardField).toInt(),
+                .partnerId = partnerId() });
+        if (!picked || picked->isEmpty() || pricesLocked())
+            return;
+        rows->setLoggedValues(row, { { u"oldprice"_s, picked->constFirst().value(u"price"_s) } });
+        break;
+    }
+    case LineButton::Own:
+        lineButton(gridIndex, row, button->field);
+        return;
+    }
+    // The line is posted as after the operator's own change of the cell.
+    cellEdited(gridIndex, row, column);
 }
 
 QWidget *BillEntryForm::gridsArea()
@@ -204,6 +359,8 @@ QWidget *BillEntryForm::bottomBar(const QList<QWidget *> &leftSide)
     row->setContentsMargins(0, 0, 0, 0);
     for (QWidget *widget : leftSide)
         row->addWidget(widget);
+    if (SpdBarcode)
+        row->addWidget(SpdBarcode);
     row->addStretch();
     for (QWidget *widget : std::initializer_list<QWidget *> { CheckBox1, BitBtn4, BitBtn1, BitBtn2, BitBtn3 })
         row->addWidget(widget);
@@ -286,6 +443,7 @@ void BillEntryForm::NewBill()
     BillId = 0;
     clearHead();
     clearLines();
+    resetBarcodeFrame();
     m_entryStart = entryState(this);
 }
 

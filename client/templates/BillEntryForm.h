@@ -14,6 +14,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class TForm_AA_Barcode_Input;
 struct BillMaster;
 struct DetailChangeSet;
 
@@ -44,6 +45,17 @@ struct BillCheck
     QWidget *focus;
 };
 
+// What the button ("…") of a line cell opens on a line with its guard field: the store picker (any store) into the
+// line's storeid and by_goodsstore, the price history of the line's goods into its oldprice (bills of the
+// declaration's priceHistoryKind, for the bill's partner), or the instance's own (lineButton). The line is then
+// posted as if the operator had changed the cell.
+enum class LineButton { Store, PriceHistory, Own };
+struct BillLineButton
+{
+    QString field; // of the column whose cells carry the button
+    LineButton opens;
+};
+
 // A line grid of a bill: its tab, its data set (the fields of its view, the first its key) and its columns. Only
 // code adds lines: a line without its guard field (goods, promotion item) is never saved.
 struct BillLineGrid
@@ -56,6 +68,7 @@ struct BillLineGrid
     QList<ListColumn> columns;
     DataSet (*emptyRows)();
     QString loadCondition = {}; // where the grid's lines are some of the view's lines of the bill, e.g. "typeflag=0"
+    QList<BillLineButton> buttons = {};
 };
 
 // How lines from a picker join the lines there: a line of the same goods takes the picked quantity on top (or in
@@ -79,6 +92,13 @@ struct BillEntryDeclaration
     MergeRule merge = MergeRule::AddQuantity;
     // The grids are lists of the bill's one line table: their lines are saved together, the first grid's first.
     bool oneLineTable = false;
+    // The bills whose last prices the price history lists: 0 purchase orders, 1 purchase bills, 2 sales orders,
+    // 3 sales bills.
+    int priceHistoryKind = 0;
+    // The entry form holds the quantity-and-barcode frame (shown on a new bill when the account set says so, and by
+    // 条码扫描), and whether leaving its quantity box puts back "1" for a quantity that is no number above 0.
+    bool barcodeFrame = false;
+    bool barcodeQuantityChecked = true;
 };
 
 // The bill entry form: an MDI child that enters one new bill at a time (新单, 保存新增, 审核 with 打印单据, 退出), or,
@@ -109,6 +129,8 @@ public:
     QPushButton *BitBtn1; // 保存新增, the editor's 保存
     QPushButton *BitBtn2; // 审核
     QPushButton *BitBtn3; // 退出
+    QToolButton *SpdBarcode = nullptr; // 条码扫描, hidden: where the barcode frame stands
+    TForm_AA_Barcode_Input *BarcodeFrame = nullptr;
 
     // Prints a saved bill; the print library's call unless a test puts its own.
     std::function<void(int designFlag, int billId, const QString &text, int printCode)> PrintVoucher;
@@ -127,6 +149,10 @@ public:
     QString changedHead() const;
     // Empties every grid (a change of the bill's kind).
     void clearLines();
+    // The button of a line cell pressed (the source row, the column of the grid's declared columns).
+    void pressLineButton(int gridIndex, int row, int column);
+    // 条码扫描: a shown barcode frame is hidden, a hidden one shown with the focus in its barcode box.
+    void toggleBarcodeFrame();
     // The request a save sends: its head (pass 1 audits too; the editor's changed head as `setList`) and its lines
     // as their pending changes.
     BillMaster master(int pass, const QString &setList) const;
@@ -189,16 +215,27 @@ protected:
     virtual QWidget *nextAfter(QObject *box) const = 0;
     // The print code of the saved bill; 0 prints nothing.
     virtual int printCode() const { return 0; }
+    // The partner (customer, manufacturer) whose bill it is: the price history's.
+    virtual int partnerId() const { return 0; }
+    // An operator who may not type prices ignores what the price history chose.
+    virtual bool pricesLocked() const { return false; }
+    // The instance's own line button (LineButton::Own) of `field` on line `row`.
+    virtual void lineButton(int gridIndex, int row, const QString &field);
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // 退出 and Esc: the entry form closes its MDI window (and its main-window tab), the editor its modal show.
     void reject() override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildGrid(const BillLineGrid &declared);
+    void buildBarcodeFrame();
+    void placeBarcodeFrame();
+    void resetBarcodeFrame();
+    const BillLineButton *lineButtonOf(int gridIndex, int column) const;
     void deleteLine();
     bool loadBill();
     void setMode(int billState);

@@ -4,16 +4,13 @@
 #include "core/Picking.h"
 #include "core/StaffPicking.h"
 #include "core/Xt_datetime_select1.h"
+#include "kit/CellButtons.h"
 #include "kit/EditableCellPainter.h"
 #include "kit/ListView.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -106,12 +103,7 @@ public:
         if (index != m_grid->currentIndex() || m_grids->look(m_grid, index.column()) != Look::Button
             || m_grids->linesLocked(m_grid))
             return;
-        QStyleOptionButton face;
-        face.rect = WorkOrderLineGrids::buttonArea(option.rect);
-        face.state = QStyle::State_Enabled | QStyle::State_Raised;
-        face.text = u"…"_s;
-        face.palette = QApplication::palette();
-        m_grid->style()->drawControl(QStyle::CE_PushButton, &face, painter, m_grid);
+        CellButtons::paint(painter, option.rect, m_grid);
     }
 
 private:
@@ -143,8 +135,10 @@ WorkOrderLineGrids::WorkOrderLineGrids(
         grid->setCellPainter(new LineCellPainter(this, grid));
     }
     for (ListView *grid : { services, parts, workLog }) {
-        grid->installEventFilter(this);
-        grid->viewport()->installEventFilter(this);
+        // A click on the button of the current cell, or Ctrl+Enter on it, presses the button.
+        new CellButtons(
+            grid, [this, grid](int column) { return look(grid, column) == Look::Button; },
+            [this, grid](int row, int column) { cellButton(grid, row, column); }, false);
         connect(grid, &ListView::cellDoubleClicked, this,
             [this, grid](int row, int column) { cellButton(grid, row, column); });
     }
@@ -255,47 +249,7 @@ bool WorkOrderLineGrids::grey(const ListView *grid, int column) const
 
 QRect WorkOrderLineGrids::buttonArea(const QRect &cell)
 {
-    const int width = qMin(16, cell.width());
-    return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
-}
-
-ListView *WorkOrderLineGrids::gridOf(QObject *watched) const
-{
-    for (ListView *grid : { services, parts, workLog }) {
-        if (watched == grid || watched == grid->viewport())
-            return grid;
-    }
-    return nullptr;
-}
-
-// A click on the button of the current cell, or Ctrl+Enter on it, presses the button. Other events pass untouched:
-// a grid being destroyed still sends some, when its view's parts are gone.
-bool WorkOrderLineGrids::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::KeyPress)
-        return false;
-    ListView *grid = gridOf(watched);
-    if (!grid)
-        return false;
-    const QModelIndex current = grid->currentIndex();
-    if (event->type() == QEvent::MouseButtonRelease && watched == grid->viewport()) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint at = mouse->position().toPoint();
-        const QModelIndex index = grid->indexAt(at);
-        if (mouse->button() == Qt::LeftButton && index.isValid() && index == current
-            && look(grid, index.column()) == Look::Button && buttonArea(grid->visualRect(index)).contains(at)) {
-            cellButton(grid, grid->sourceRow(index.row()), index.column());
-            return true;
-        }
-    } else if (event->type() == QEvent::KeyPress && watched == grid) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && key->modifiers().testFlag(Qt::ControlModifier) && current.isValid()) {
-            cellButton(grid, grid->sourceRow(current.row()), current.column());
-            return true;
-        }
-    }
-    return false;
+    return CellButtons::area(cell);
 }
 
 QString WorkOrderLineGrids::chargeName(int chargeClass)

@@ -78,9 +78,6 @@ public:
 
     static QString chargeName(int chargeClass);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void declare(ListView *grid, const QList<Column> &columns);
     QList<Column> serviceColumns() const;
@@ -93,7 +90,6 @@ private:
     void changeChargeClass(ListView *grid, int row);
     void chooseStore(int row, bool waste);
     void pickWorkTime(int row, const QString &field);
-    ListView *gridOf(QObject *watched) const;
 
     QWidget *m_form;
     bool m_wasteStore;

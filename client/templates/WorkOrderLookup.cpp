@@ -320,6 +320,20 @@ void WorkOrderLookup::narrow(HeadLookup kind, const QString &condition)
     target.filter = [filter = declared.filter, condition](const QString &quoted) { return filter(quoted) + condition; };
 }
 
+void WorkOrderLookup::closeSilentlyWhenEmpty(HeadLookup kind, QWidget *next)
+{
+    const Served lookup = served(kind);
+    if (!lookup.host)
+        return;
+    LookupTarget &target = lookup.host->target(lookup.index);
+    target.emptyMessage.clear();
+    target.stayWhenEmpty = false;
+    target.moveOnWhenEmpty = [next = QPointer<QWidget>(next)] {
+        if (next)
+            next->setFocus(Qt::OtherFocusReason);
+    };
+}
+
 void WorkOrderLookup::hideLists()
 {
     m_twoColumns->hide();

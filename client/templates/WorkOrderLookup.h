@@ -127,6 +127,8 @@ public:
     void hideLists();
     // Keeps every list of a box, whole or typed, to the rows of a further condition (e.g. " and typeflag=1").
     void narrow(HeadLookup kind, const QString &condition);
+    // Enter on an empty list of a box says nothing: the list closes and the focus goes to `next`.
+    void closeSilentlyWhenEmpty(HeadLookup kind, QWidget *next);
     // 选择客户: a customer from the customer picker with its contact data; its department and salesman only where
     // it has them. False when none was taken.
     bool pickCustomer(QWidget *owner);

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void linePrices();
     void wholeBillDiscountRewritesTheLines();
     void priceSetsRepriceTheLines();
+    void latestPurchasePriceRepricesBoughtGoodsOnly();
     void minimumDiscountHoldsUntilAuthorised();
     void discountAuthorisationTakesTheFirstLimit();
     void checksComeInOrderWithTheirFocus_data();
@@ -349,6 +350,37 @@ void SalesBillTest::priceSetsRepriceTheLines()
     QCOMPARE(lineAmount(rows, 0, u"amt"_s), u"80"_s);
     QCOMPARE(lineAmount(rows, 1, u"oldprice"_s), u"0"_s);
     QCOMPARE(form->TotalAmount.toString(), u"80"_s);
+}
+
+// 最新进价 is the goods' latest audited receipt price (a later receipt wins, a pending one and a return count not):
+// the washer takes it with its own discount; the fridge, never bought, keeps its price.
+void SalesBillTest::latestPurchasePriceRepricesBoughtGoodsOnly()
+{
+    const auto exec = [this](const QString &sql, const QVariantList &bindings = {}) {
+        ClientFixture::exec(*m_server, sql, bindings);
+    };
+    exec(u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, empdate, billstate, billtype) VALUES "
+         "(8111, 'CG-8111', '2026-10-01', '2026-10-01 09:00:00', 1, 0), "
+         "(8112, 'CG-8112', '2026-11-01', '2026-11-01 09:00:00', 1, 0), "
+         "(8113, 'CG-8113', '2026-12-01', '2026-12-01 09:00:00', 0, 0), "
+         "(8114, 'CT-8114', '2026-12-02', '2026-12-02 09:00:00', 1, 1)"_s);
+    for (const auto &[line, price] : { std::pair { 8111, 60 }, { 8112, 66 }, { 8113, 99 }, { 8114, 55 } }) {
+        exec(u"INSERT INTO pp_purchasedetail (purchasedetailid, purchaseid, goodsid, storeid, qty, newprice) VALUES "
+             "(?, ?, ?, ?, ?, ?)"_s,
+            { line, line, saleWasher, saleStore, QVariant::fromValue(Money::fromInt(1)),
+                QVariant::fromValue(Money::fromInt(price)) });
+    }
+    auto form = withLines({ { saleWasher, u"2"_s, false }, { saleFridge, u"1"_s, false } });
+    const DataSetModel *rows = form->DBGridEh2->rows();
+    ClientFixture::enterCell(*form->DBGridEh2, 0, saleColumn(form->DBGridEh2, u"disc"_s), u"0.5"_s);
+    form->ChoosePriceSet(u"最新进价"_s);
+    exec(u"DELETE FROM pp_purchasedetail WHERE purchaseid BETWEEN 8111 AND 8114"_s);
+    exec(u"DELETE FROM pp_purchase WHERE purchaseid BETWEEN 8111 AND 8114"_s);
+    QCOMPARE(lineAmount(rows, 0, u"oldprice"_s), u"66"_s);
+    QCOMPARE(lineAmount(rows, 0, u"newprice"_s), u"33"_s);
+    QCOMPARE(lineAmount(rows, 0, u"amt"_s), u"66"_s);
+    QCOMPARE(lineAmount(rows, 1, u"oldprice"_s), u"50"_s);
+    QCOMPARE(form->TotalAmount.toString(), u"116"_s);
 }
 
 // An operator under the minimum discount (2702202, no administrator) with limit 0.8 cannot post 0.7 until an

@@ -7,6 +7,7 @@
 #include "TestRegistry.h"
 #include "areas/AreaForms.h"
 #include "core/ClientSession.h"
+#include "core/Xt_myhint.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
@@ -72,6 +73,22 @@ QStringList column(const ListView &list, const QString &field)
 }
 } // namespace
 
+// Counts how often a window was shown.
+class ShowingsCounted : public QObject
+{
+public:
+    explicit ShowingsCounted(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+    int showings = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++showings;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // A form of another area as the registry makes it: what it was opened with; it closes at once.
 struct StockViewOpening
 {
@@ -104,6 +121,8 @@ private Q_SLOTS:
     void detailWithoutLinesHasNoTotalsRow();
     void menuItemsBehindTheirRights();
     void everyControlIsNamed();
+    void waitWindowShowsWhileRowsLoad();
+    void enterWalksTheSearchBar();
     void rowCommandsBehindTheirRights();
 
 private:
@@ -576,6 +595,50 @@ void StockViewsTest::everyControlIsNamed()
 }
 
 // Without its rights the operator sees the views but neither the pictures nor the export.
+// Every load of rows (a page of either view, a detail list) shows the wait window, which is hidden again after it.
+void StockViewsTest::waitWindowShowsWhileRowsLoad()
+{
+    const auto countedWhile = [](const std::function<void()> &load) {
+        auto *counted = new ShowingsCounted(Form_XT_MyHint);
+        load();
+        const int showings = counted->showings;
+        delete counted;
+        return showings > 0 && !Form_XT_MyHint->isVisible();
+    };
+    auto total = shown<TForm_ST_TotalStock>();
+    QVERIFY(countedWhile([&] { chooseNode(*total, pumpsValves); }));
+    auto perStore = shown<TForm_ST_PartStock>();
+    QVERIFY(countedWhile([&] {
+        perStore->ComboBox2->setCurrentIndex(perStore->ComboBox2->findText(u"乙仓"_s));
+        perStore->storeChosen();
+    }));
+    TForm_ST_OrderqtyDetail1 inTransit;
+    inTransit.DetailGoodsId = pumps;
+    QVERIFY(countedWhile([&] { inTransit.show(); }));
+    TForm_ST_UseStockDetail1 occupied;
+    occupied.DrillCondition = u"a.goodsid=%1"_s.arg(pumps);
+    QVERIFY(countedWhile([&] { occupied.show(); }));
+}
+
+// Enter in the stores goes to the search modes, Enter in the search modes to the search text.
+void StockViewsTest::enterWalksTheSearchBar()
+{
+    auto perStore = shown<TForm_ST_PartStock>();
+    perStore->activateWindow();
+    perStore->ComboBox2->setFocus();
+    QTRY_VERIFY(ClientFixture::holdsFocus(perStore->ComboBox2));
+    QTest::keyClick(perStore->ComboBox2, Qt::Key_Return);
+    QTRY_VERIFY(ClientFixture::holdsFocus(perStore->ComboBox1));
+    QTest::keyClick(perStore->ComboBox1, Qt::Key_Enter);
+    QTRY_VERIFY(ClientFixture::holdsFocus(perStore->Edit1));
+    auto total = shown<TForm_ST_TotalStock>();
+    total->activateWindow();
+    total->ComboBox1->setFocus();
+    QTRY_VERIFY(ClientFixture::holdsFocus(total->ComboBox1));
+    QTest::keyClick(total->ComboBox1, Qt::Key_Return);
+    QTRY_VERIFY(ClientFixture::holdsFocus(total->Edit1));
+}
+
 void StockViewsTest::rowCommandsBehindTheirRights()
 {
     m_client.reset(m_server.get());
