@@ -1766,27 +1766,7 @@ Piece Renderer::logical(const Node &node, const ExpressionRules &rules, LikePart
     return result;
 }
 
-namespace {
-// An expression that names no column and reads no table ("getdate()-1"): one value for every row of a statement.
-bool rowIndependent(const Node &node)
-{
-    if (node.kind == NodeKind::Column || node.select)
-        return false;
-    return std::all_of(
-        node.children.begin(), node.children.end(), [](const NodePtr &child) { return rowIndependent(*child); });
-}
-
-// convert(<text type>, x, 23): the day of x.
-bool isDayOf(const Node &node)
-{
-    return node.kind == NodeKind::Convert && node.type.base == TypeSpec::Base::Text && node.children.size() == 2
-        && node.children[1]->kind == NodeKind::Number && node.children[1]->text == u"23"
-        && (node.type.length <= 0 || node.type.length >= 10);
-}
-} // namespace
-
-// A date column's day compared with a day, "convert(nvarchar,a.billdate,23)>='2012-08-01'" or the day of a value
-// the same for every row, "convert(nvarchar,a.billdate,23)=convert(nvarchar,getdate(),23)": the column itself
+// A date column's day compared with a day, "convert(nvarchar,a.billdate,23)>='2012-08-01'": the column itself
 // compared with the day's bounds (a day's time of day sorts after the day), so that an index of the column reads
 // the period. Nothing for a comparison of another form, which is rendered as written.
 std::optional<Piece> Renderer::dayRange(const Node &node, const ExpressionRules &rules)
@@ -1799,39 +1779,24 @@ std::optional<Piece> Renderer::dayRange(const Node &node, const ExpressionRules 
     const Node *converted = node.children[0].get();
     const Node *day = node.children[1].get();
     QString op = node.text;
-    const auto dayOfColumn
-        = [](const Node *side) { return isDayOf(*side) && side->children[0]->kind == NodeKind::Column; };
-    if (!dayOfColumn(converted)) {
+    if (converted->kind != NodeKind::Convert) {
         std::swap(converted, day);
         op = mirrored.value(op);
     }
-    if (!dayOfColumn(converted))
+    if (converted->kind != NodeKind::Convert || day->kind != NodeKind::String
+        || converted->type.base != TypeSpec::Base::Text || converted->children.size() != 2
+        || converted->children[0]->kind != NodeKind::Column || converted->children[1]->kind != NodeKind::Number
+        || converted->children[1]->text != u"23" || (converted->type.length > 0 && converted->type.length < 10))
         return std::nullopt;
-    Piece first;
-    Piece next;
-    if (day->kind == NodeKind::String) {
-        static const QRegularExpression dayForm(QStringLiteral(R"(^\d{4}-\d\d-\d\d$)"));
-        const QDate date = QDate::fromString(day->text, Qt::ISODate);
-        if (!dayForm.match(day->text).hasMatch() || !date.isValid())
-            return std::nullopt;
-        first = stringLiteral(date.toString(Qt::ISODate));
-        next = stringLiteral(date.addDays(1).toString(Qt::ISODate));
-    } else if (isDayOf(*day) && rowIndependent(*day->children[0])) {
-        if (!isDate(value(*day->children[0], rules).type))
-            return std::nullopt;
-        first = value(*day, rules);
-        Piece oneDay;
-        oneDay.sql = QStringLiteral("1");
-        oneDay.type = ValueType::Integer;
-        oneDay.numberLiteral = true;
-        oneDay.literal = QStringLiteral("1");
-        next = addInterval(first, oneDay, QStringLiteral("day"), ValueType::Date);
-    } else {
+    static const QRegularExpression dayForm(QStringLiteral(R"(^\d{4}-\d\d-\d\d$)"));
+    const QDate date = QDate::fromString(day->text, Qt::ISODate);
+    if (!dayForm.match(day->text).hasMatch() || !date.isValid())
         return std::nullopt;
-    }
     const Piece column = value(*converted->children[0], rules);
     if (!isDate(column.type))
         return std::nullopt;
+    const Piece first = stringLiteral(date.toString(Qt::ISODate));
+    const Piece next = stringLiteral(date.addDays(1).toString(Qt::ISODate));
     if (op == u"=")
         return compose(
             QStringLiteral("{0} >= {1} AND {0} < {2}"), { &column, &first, &next }, ValueType::Boolean, true);

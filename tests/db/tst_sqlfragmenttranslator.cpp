@@ -86,8 +86,6 @@ private Q_SLOTS:
     void results();
     void dayComparisonsReadTheColumn_data();
     void dayComparisonsReadTheColumn();
-    void clockDayComparisonsReadTheColumn_data();
-    void clockDayComparisonsReadTheColumn();
     void writes_data();
     void writes();
     void serverStatements_data();
@@ -255,21 +253,6 @@ void SqlFragmentTranslatorTest::results_data()
         << "title"
         << "(flag=1 and recerid=5 and convert(nvarchar,senddate,23)=convert(nvarchar,getdate()-1,23))"
         << "" << -1 << 0 << QStringList { u"昨天"_s };
-    // The day of the server's clock compared with a column's day: times of day on the bounding days count.
-    QTest::newRow("a timed column on today") << "v_rp_repair a"
-                                             << "repairid"
-                                             << "convert(nvarchar,a.empdate,23)=convert(nvarchar,getdate(),23)"
-                                             << "" << -1 << 0 << QStringList { u"1"_s };
-    QTest::newRow("a timed column up to a day ahead")
-        << "v_rp_repair a"
-        << "repairid"
-        << "convert(nvarchar,a.startordertime,23)<=convert(nvarchar,getdate()+2,23)"
-        << "" << -1 << 0 << QStringList { u"1"_s, u"4"_s };
-    QTest::newRow("a timed column after a day ahead")
-        << "v_rp_repair a"
-        << "repairid"
-        << "convert(nvarchar,getdate()+2,23)<convert(nvarchar,a.startordertime,23)"
-        << "" << -1 << 0 << QStringList { u"2"_s, u"6"_s };
     QTest::newRow("month number of getdate()") << "v_ss_sale a"
                                                << "saleid"
                                                << " 1=1 and Month(a.billdate)=Month(getdate())"
@@ -539,33 +522,6 @@ void SqlFragmentTranslatorTest::dayComparisonsReadTheColumn()
     const SqlFragmentTranslator postgres(FragmentFixture::catalog(), SqlDialect::PostgreSQL, Caller::server());
     QVERIFY2(!postgres.condition(u"v_rp_repair a"_s, condition).text.contains(u"substr"_s),
         qPrintable(postgres.condition(u"v_rp_repair a"_s, condition).text));
-}
-
-// The day of a value the same for every row (the server's clock) bounds the column itself, on both dialects; a
-// column's day against another column's is rendered as written.
-void SqlFragmentTranslatorTest::clockDayComparisonsReadTheColumn_data()
-{
-    QTest::addColumn<QString>("condition");
-    QTest::addColumn<bool>("ranged");
-
-    QTest::newRow("today") << u"convert(nvarchar,a.billdate,23)=convert(nvarchar,getdate(),23)"_s << true;
-    QTest::newRow("yesterday, the clock first")
-        << u"convert(nvarchar,getdate()-1,23)=convert(nvarchar,a.billdate,23)"_s << true;
-    QTest::newRow("up to a week ahead") << u"convert(nvarchar,a.empdate,23)<=convert(nvarchar,getdate()+7,23)"_s
-                                        << true;
-    QTest::newRow("against another column")
-        << u"convert(nvarchar,a.empdate,23)=convert(nvarchar,a.billdate,23)"_s << false;
-}
-
-void SqlFragmentTranslatorTest::clockDayComparisonsReadTheColumn()
-{
-    QFETCH(QString, condition);
-    QFETCH(bool, ranged);
-    for (const SqlDialect dialect : { SqlDialect::SQLite, SqlDialect::PostgreSQL }) {
-        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
-        const QString text = QString(translator.condition(u"v_rp_repair a"_s, condition).text).remove(u'"');
-        QVERIFY2(text.contains(u"substr(a."_s) != ranged, qPrintable(text));
-    }
 }
 
 void SqlFragmentTranslatorTest::writes_data()
