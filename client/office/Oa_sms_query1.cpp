@@ -24,6 +24,17 @@ int operatorId()
     return Session().CurrentStaffId;
 }
 
+// The messages of a day of the server's clock (0 today, -1 yesterday) by their whole time, from the day's start
+// to the next day's, so that the index of the column reads the day.
+QString sameDay(const QString &column, int day)
+{
+    const auto dayText = [](int offset) {
+        return u"convert(nvarchar,getdate()"_s + (offset == 0 ? QString() : QString::asprintf("%+d", offset))
+            + u",23)"_s;
+    };
+    return u"a."_s + column + u">="_s + dayText(day) + u" and a."_s + column + u'<' + dayText(day + 1);
+}
+
 BillListDeclaration queryDeclaration()
 {
     const QString id = QString::number(operatorId());
@@ -34,8 +45,7 @@ BillListDeclaration queryDeclaration()
         .codeField = u"mobile"_s,
         .hiddenFields = { u"smsid"_s, u"content"_s, u"mobile"_s },
         .gridName = u"短信查询"_s,
-        .shownCondition
-        = u"(opid="_s + id + u"  and convert(nvarchar,a.createdate,23)=convert(nvarchar,getdate(),23))"_s,
+        .shownCondition = u"(opid="_s + id + u"  and "_s + sameDay(u"createdate"_s, 0) + u')',
         .searchModes = { { u"按手机号码查询"_s, u"a.mobile like '%%1%' "_s },
             { u"按短信内容查询"_s, u"a.content like '%%1%' "_s }, { u"按接收人查询"_s, u"a.linkman like '%%1%' "_s },
             { u"模糊查询"_s, u"(a.mobile like '%%1%' or a.content like '%%1%' or a.linkman like '%%1%') "_s },
@@ -89,24 +99,22 @@ TForm_OA_Sms_Query1::TForm_OA_Sms_Query1(QWidget *owner) : BillList(queryDeclara
 QString TForm_OA_Sms_Query1::folderFilter(int index, int operatorId)
 {
     const QString opid = u"a.opid="_s + QString::number(operatorId);
-    const QString today = u"convert(nvarchar,a.%1,23)=convert(nvarchar,getdate(),23)"_s;
-    const QString yesterday = u"convert(nvarchar,a.%1,23)=convert(nvarchar,getdate()-1,23)"_s;
     const QString month = u"Month(a.%1)=Month(getdate())"_s;
     switch (index) {
     case 0:
         return u"(a.billstate=3)"_s;
     case 1:
-        return u"(a.billstate=3 and "_s + today.arg(u"recdate"_s) + u')';
+        return u"(a.billstate=3 and "_s + sameDay(u"recdate"_s, 0) + u')';
     case 2:
-        return u"(a.billstate=3 and "_s + yesterday.arg(u"recdate"_s) + u')';
+        return u"(a.billstate=3 and "_s + sameDay(u"recdate"_s, -1) + u')';
     case 3:
         return u"(a.billstate=3 and "_s + month.arg(u"recdate"_s) + u')';
     case 4:
         return u'(' + opid + u')';
     case 5:
-        return u'(' + opid + u" and "_s + today.arg(u"createdate"_s) + u')';
+        return u'(' + opid + u" and "_s + sameDay(u"createdate"_s, 0) + u')';
     case 6:
-        return u'(' + opid + u" and "_s + yesterday.arg(u"createdate"_s) + u')';
+        return u'(' + opid + u" and "_s + sameDay(u"createdate"_s, -1) + u')';
     case 7:
         return u'(' + opid + u" and "_s + month.arg(u"createdate"_s) + u')';
     default:

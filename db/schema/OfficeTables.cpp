@@ -121,7 +121,8 @@ std::vector<Table> officeTables()
                 { "tbid", Integer, "DEFAULT 0" },
                 { "flag", Integer, "DEFAULT 0" },
             },
-            { { "opid, createdate" }, { "billstate" } }, nullptr,
+            // 短信查询's folders: an operator's messages by key and by day, the received ones by key and by day.
+            { { "opid, createdate" }, { "opid, smsid" }, { "billstate" }, { "billstate, recdate" } }, nullptr,
             { .read = Grant::right({ u"2100802"_s }),
                 .rows = shortMessageRows(),
                 .remove = Grant::right({ u"2100805"_s }) } },

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void rulesSavedChangedAndEmptied();
     void queryFolders_data();
     void queryFolders();
+    void dayFoldersKeepTheirBounds_data();
+    void dayFoldersKeepTheirBounds();
     void querySearch_data();
     void querySearch();
     void queryReplyAndDelete();
@@ -562,6 +564,41 @@ void SmsTest::queryFolders()
     QCOMPARE(form.Memo1->toPlainText(), texts.value(0));
 }
 
+void SmsTest::dayFoldersKeepTheirBounds_data()
+{
+    QTest::addColumn<int>("folder");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("收件箱 / 今天") << 1 << QStringList { u"收到今天末"_s, u"收到今天初"_s };
+    QTest::newRow("收件箱 / 昨天") << 2 << QStringList { u"收到昨天末"_s, u"收到昨天初"_s };
+    QTest::newRow("发件箱 / 今天") << 5 << QStringList { u"发出今天末"_s, u"发出今天初"_s };
+    QTest::newRow("发件箱 / 昨天") << 6 << QStringList { u"发出昨天末"_s, u"发出昨天初"_s };
+}
+
+// A day's folder holds its first and last second and no moment of the days beside it, also a bare day.
+void SmsTest::dayFoldersKeepTheirBounds()
+{
+    QFETCH(int, folder);
+    QFETCH(QStringList, texts);
+    const QDate today = QDate::currentDate();
+    const auto day = [&today](int offset) { return today.addDays(offset).toString(Qt::ISODate); };
+    const QList<std::pair<QString, QString>> moments { { u"前天末"_s, day(-2) + u" 23:59:59"_s },
+        { u"昨天初"_s, day(-1) }, { u"昨天末"_s, day(-1) + u" 23:59:59"_s }, { u"今天初"_s, day(0) + u" 00:00:00"_s },
+        { u"今天末"_s, day(0) + u" 23:59:59"_s }, { u"明天初"_s, day(1) } };
+    int key = 100;
+    for (const auto &[text, moment] : moments) {
+        ClientFixture::exec(*m_server,
+            u"INSERT INTO oa_sms (smsid, mobile, content, billstate, createdate, recdate, opid) VALUES "
+            "(?, '13900000001', ?, 1, ?, NULL, 20), (?, '13900000002', ?, 3, ?, ?, NULL)"_s,
+            { key, u"发出"_s + text, moment, key + 1, u"收到"_s + text, moment, moment });
+        key += 2;
+    }
+    TForm_OA_Sms_Query1 form;
+    form.show();
+    QVERIFY(form.TreeView1->selectKey(folder + 1));
+    form.TreeView1Click();
+    QCOMPARE(listedTexts(form), texts);
+}
+
 void SmsTest::querySearch_data()
 {
     QTest::addColumn<int>("folder");
@@ -574,7 +611,7 @@ void SmsTest::querySearch_data()
     QTest::newRow("模糊查询 13 under 收件箱 / 今天")
         << 1 << 3 << u"13"_s
         << u"(a.mobile like '%13%' or a.content like '%13%' or a.linkman like '%13%')  and (a.billstate=3 and "
-           "convert(nvarchar,a.recdate,23)=convert(nvarchar,getdate(),23))"_s
+           "a.recdate>=convert(nvarchar,getdate(),23) and a.recdate<convert(nvarchar,getdate()+1,23))"_s
         << QStringList { u"今天收到"_s };
     QTest::newRow("a quote doubled") << 0 << 1 << u"O'Brien"_s << u"a.content like '%O''Brien%'  and (a.billstate=3 )"_s
                                      << QStringList { u"O'Brien回信"_s };

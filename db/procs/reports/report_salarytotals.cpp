@@ -10,6 +10,8 @@
 #include "ReportQuery.h"
 #include "SqlFragmentTranslator.h"
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace Reports {
@@ -62,8 +64,21 @@ DataSet salaryTotals(Database &db, const Caller &caller, const ReportRequest &re
         ? staff.bindings + lines.bindings
         : lines.bindings + lines.bindings + staff.bindings;
     const ResultColumn amount = ResultColumn::amount();
+    // The server's connections plan without parallel workers (Database::open); this one statement reads a whole
+    // period of lines on PostgreSQL, which two workers share out: its own transaction allows them for it alone.
+    std::optional<Transaction> parallelPass;
+    if (db.dialect() == SqlDialect::PostgreSQL) {
+        if (!db.inTransaction())
+            parallelPass.emplace(db);
+        db.exec(u"SET LOCAL max_parallel_workers_per_gather TO 2"_s);
+    }
     const DataSet rows
         = db.select(sql, bindings, { {}, {}, {}, {}, {}, amount, amount, amount, amount, amount, {}, {}, {}, {} });
+    if (db.dialect() == SqlDialect::PostgreSQL) {
+        db.exec(u"SET LOCAL max_parallel_workers_per_gather TO 0"_s);
+        if (parallelPass)
+            parallelPass->commit();
+    }
 
     // Each row headed by its period ("from至to") and closed by its total: base pay, allowance, commission, reward
     // and penalty, other.
