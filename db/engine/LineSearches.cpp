@@ -41,7 +41,8 @@ std::optional<Region> region(const QString &text, QLatin1StringView mark, qsizet
             --open;
             at = next + regionEnd.size();
         } else {
-            if (QStringView(text).mid(next).startsWith(keysBegin) || QStringView(text).mid(next).startsWith(linesBegin))
+            const QStringView rest = QStringView(text).mid(next);
+            if (rest.startsWith(keysBegin) || rest.startsWith(linesBegin) || rest.startsWith(arrayBegin))
                 ++open;
             at = next + 2;
         }
@@ -50,6 +51,15 @@ std::optional<Region> region(const QString &text, QLatin1StringView mark, qsizet
     found.bindings = placeholders(text, begin, at);
     return found;
 }
+
+// The directory keys of a region, its mark and how a list of them is written: "1,2" (in "IN (...)"), or, in an
+// "ARRAY(...)", "ARRAY[1,2]".
+struct KeysMark
+{
+    QLatin1StringView mark;
+    bool array;
+};
+constexpr KeysMark keysMarks[] = { { keysBegin, false }, { arrayBegin, true } };
 
 QString innerText(const QString &text, const Region &region, QLatin1StringView mark)
 {
@@ -64,10 +74,11 @@ QVariantList bindingsOf(const RenderedSql &statement, const Region &region)
 
 // The directory keys the region selects as a list of numbers ("NULL" for none); nothing where they are more than
 // the statement takes or are not whole numbers.
-std::optional<QString> keyList(Database &db, const RenderedSql &statement, const Region &keys)
+std::optional<QStringList> keyList(
+    Database &db, const RenderedSql &statement, const Region &keys, QLatin1StringView mark)
 {
     const DataSet found = db.select(QStringLiteral("SELECT * FROM (%1) found LIMIT %2")
-                                        .arg(innerText(statement.text, keys, keysBegin))
+                                        .arg(innerText(statement.text, keys, mark))
                                         .arg(mostKeys + 1),
         bindingsOf(statement, keys));
     if (found.rowCount() > mostKeys)
@@ -83,7 +94,7 @@ std::optional<QString> keyList(Database &db, const RenderedSql &statement, const
             return std::nullopt;
         numbers.append(QString::number(key.toLongLong()));
     }
-    return numbers.isEmpty() ? QStringLiteral("NULL") : numbers.join(QLatin1Char(','));
+    return numbers;
 }
 
 void replace(RenderedSql &statement, const Region &region, const QString &text)
@@ -105,23 +116,41 @@ bool manyLinesIn(Database &db, const RenderedSql &statement, const Region &lines
 
 QString LineSearches::unmarked(QString text)
 {
-    for (QLatin1StringView mark : { drive, linesBegin, keysBegin, regionEnd })
+    for (QLatin1StringView mark : { drive, linesBegin, keysBegin, arrayBegin, regionEnd })
         text.remove(mark);
     return text;
 }
 
 void LineSearches::resolve(Database &db, RenderedSql &statement)
 {
-    if (!statement.text.contains(keysBegin) && !statement.text.contains(linesBegin))
+    if (!statement.text.contains(keysBegin) && !statement.text.contains(linesBegin)
+        && !statement.text.contains(arrayBegin))
         return;
-    // The directory keys, innermost first: each key region holds no other.
-    for (qsizetype from = 0;;) {
-        const std::optional<Region> keys = region(statement.text, keysBegin, from);
-        if (!keys)
-            break;
-        if (const std::optional<QString> list = keyList(db, statement, *keys))
-            replace(statement, *keys, *list);
-        from = keys->begin + 1;
+    // The directory keys: each key region holds no other.
+    for (const KeysMark &kind : keysMarks) {
+        for (qsizetype from = 0;;) {
+            std::optional<Region> keys = region(statement.text, kind.mark, from);
+            if (!keys)
+                break;
+            from = keys->begin + 1;
+            const std::optional<QStringList> list = keyList(db, statement, *keys, kind.mark);
+            if (!list)
+                continue;
+            if (!kind.array) {
+                replace(statement, *keys, list->isEmpty() ? QStringLiteral("NULL") : list->join(QLatin1Char(',')));
+                continue;
+            }
+            constexpr QLatin1StringView opening { "ARRAY(" };
+            if (keys->begin < opening.size() || keys->end >= statement.text.size()
+                || !QStringView(statement.text).mid(keys->begin - opening.size()).startsWith(opening)
+                || statement.text.at(keys->end) != QLatin1Char(')'))
+                continue;
+            keys->begin -= opening.size();
+            keys->end += 1;
+            replace(statement, *keys,
+                list->isEmpty() ? QStringLiteral("ARRAY[]::integer[]")
+                                : QStringLiteral("ARRAY[%1]").arg(list->join(QLatin1Char(','))));
+        }
     }
     // The order of reading of each line search, on SQLite.
     for (qsizetype from = 0;;) {

@@ -2159,8 +2159,10 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     const QString lookup
         = QStringLiteral("SELECT %1 FROM %2 %3 WHERE {1}")
               .arg(alias + QLatin1Char('.') + identifier(joined->keyColumn), identifier(joined->name), alias);
+    // The keys found are marked: before the statement runs they are read and written into it (LineSearches).
     if (m_dialect == SqlDialect::SQLite)
-        return compose(QStringLiteral("{0} IN (%1)").arg(lookup), { &holder, &matched }, ValueType::Boolean);
+        return compose(QStringLiteral("{0} IN (%1%2%3)").arg(LineSearches::keysBegin, lookup, LineSearches::regionEnd),
+            { &holder, &matched }, ValueType::Boolean);
     // PostgreSQL reads the keys once and then the rows of each by the index; of "IN" it may make a join of every row.
     // It cannot know which keys the lookup finds. A directory searched by its postings (customers, goods) has many
     // keys, each held by few rows, as the statistics tell: its keys found name the rows through the column's index.
@@ -2171,8 +2173,9 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     // the table's own key, which it guesses to be few.
     const RelationInfo &view = *found->entry->relation;
     const RelationInfo *rows = view.rowsTable.isEmpty() ? nullptr : m_catalog.relation(view.rowsTable);
-    const Piece held
-        = compose(QStringLiteral("{0} = ANY (ARRAY(%1))").arg(lookup), { &holder, &matched }, ValueType::Boolean);
+    const Piece held = compose(
+        QStringLiteral("{0} = ANY (ARRAY(%1%2%3))").arg(LineSearches::arrayBegin, lookup, LineSearches::regionEnd),
+        { &holder, &matched }, ValueType::Boolean);
     if (shown->searched || !rows || rows->keyColumn.isEmpty() || view.keyColumn.isEmpty())
         return held;
     Node keyNode(NodeKind::Column);

@@ -80,6 +80,13 @@ void LineSearchTest::initTestCase()
         set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, ?, ?)"_s,
             { firstAlike + g, u"LSA%1"_s.arg(g), u"同名%1"_s.arg(g) });
     }
+    // Manufacturers with a quote and a %, and more of one name than are written into a statement.
+    set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, provider) VALUES (941, 'LSP1', 'O''厂_1', 1), "
+             "(942, 'LSP2', '厂%2', 1)"_s);
+    for (int c = 0; c < alikeGoods; ++c) {
+        set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, provider) VALUES (?, ?, ?, 1)"_s,
+            { firstAlike + c, u"LSQ%1"_s.arg(c), u"同厂%1"_s.arg(c) });
+    }
     set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (931, 'O''仓_1', 0, 0), "
              "(932, '仓%2', 0, 0)"_s);
     const QString today = set.scalar(u"SELECT "_s
@@ -89,9 +96,13 @@ void LineSearchTest::initTestCase()
     int line = 0;
     for (int bill = 1; bill <= 40; ++bill) {
         const QString day = bill <= 10 ? today : u"2020-01-%1"_s.arg(bill % 28 + 1, 2, 10, QLatin1Char('0'));
-        set.exec(u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, billstate, billtype, printqty) "
-                 "VALUES (?, ?, ?, ?, 0, 0)"_s,
-            { bill, u"LS%1"_s.arg(bill), day, bill % 3 == 0 ? 0 : 1 });
+        const QVariant provider = bill % 5 == 1 ? QVariant()
+                                                : QVariant(bill % 3 == 0 ? 941
+                                                        : bill % 3 == 1  ? 942
+                                                                         : firstAlike + bill);
+        set.exec(u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, billstate, billtype, providerid, printqty) "
+                 "VALUES (?, ?, ?, ?, 0, ?, 0)"_s,
+            { bill, u"LS%1"_s.arg(bill), day, bill % 3 == 0 ? 0 : 1, provider });
         set.exec(u"INSERT INTO st_inout (inoutid, billcode, billdate, billstate, billtype) VALUES (?, ?, ?, ?, 0)"_s,
             { bill, u"LSIO%1"_s.arg(bill), day, bill % 3 == 0 ? 0 : 1 });
         // Goods by the bill's number: some bills hold two named goods, some a line without goods.
@@ -160,7 +171,10 @@ LineSearchTest::Search LineSearchTest::plain(const Search &search)
 {
     Search read = search;
     const qsizetype lines = read.where.indexOf(u" where a."_s);
-    read.where.insert(lines + 7, u"x."_s + search.key + u">0 and "_s);
+    if (lines >= 0)
+        read.where.insert(lines + 7, u"x."_s + search.key + u">0 and "_s);
+    // A partner's name read from the view's row as it stands.
+    read.where.replace(u"a.by_provider like"_s, u"isnull(a.by_provider,'') like"_s);
     return read;
 }
 
@@ -216,6 +230,17 @@ void LineSearchTest::findsWhatTheLinesHold_data()
     };
     QTest::newRow("a store with a quote") << io << ik << byStore(u"O''仓[_]"_s) << QList<int> { 2, 4 } << QList<int>();
     QTest::newRow("a store with a percent") << io << ik << byStore(u"仓[%]"_s) << QList<int> { 1, 3 } << QList<int>();
+    const auto byProvider = [](const QString &text, const QString &rest = QString()) {
+        return u" (a.by_provider like '%"_s + text + u"%' or a.by_providercode like '%"_s + text + u"%')"_s + rest;
+    };
+    QTest::newRow("a partner with a quote")
+        << p << k << byProvider(u"O''厂[_]"_s) << QList<int> { 3, 9 } << QList<int> { 4 };
+    QTest::newRow("a partner with a percent")
+        << p << k << byProvider(u"厂[%]"_s, u" and purchaseid>0"_s) << QList<int> { 4, 7 } << QList<int> { 3 };
+    QTest::newRow("more partners than are looked up")
+        << p << k << byProvider(u"同厂"_s) << QList<int> { 2, 5 } << QList<int> { 1, 3 };
+    QTest::newRow("one partner of them") << p << k << byProvider(u"同厂8"_s, u" and billstate=1"_s) << QList<int> { 8 }
+                                         << QList<int> { 2 };
 }
 
 void LineSearchTest::findsWhatTheLinesHold()
