@@ -116,7 +116,7 @@ bool manyLinesIn(Database &db, const RenderedSql &statement, const Region &lines
 
 QString LineSearches::unmarked(QString text)
 {
-    for (QLatin1StringView mark : { drive, linesBegin, keysBegin, arrayBegin, regionEnd })
+    for (QLatin1StringView mark : { drive, linesBegin, keysBegin, arrayBegin, regionEnd, keyOrder })
         text.remove(mark);
     return text;
 }
@@ -124,7 +124,7 @@ QString LineSearches::unmarked(QString text)
 void LineSearches::resolve(Database &db, RenderedSql &statement)
 {
     if (!statement.text.contains(keysBegin) && !statement.text.contains(linesBegin)
-        && !statement.text.contains(arrayBegin))
+        && !statement.text.contains(arrayBegin) && !statement.text.contains(keyOrder))
         return;
     // The directory keys: each key region holds no other.
     for (const KeysMark &kind : keysMarks) {
@@ -162,5 +162,7 @@ void LineSearches::resolve(Database &db, RenderedSql &statement)
         statement.text.replace(mark, drive.size(), walkBills ? QStringLiteral("+") : QString());
         from = mark + 1;
     }
+    if (!statement.text.contains(keysBegin) && !statement.text.contains(arrayBegin))
+        statement.text.replace(QString(keyOrder) + QStringLiteral(" + 0"), QString());
     statement.text = unmarked(statement.text);
 }

@@ -25,6 +25,9 @@ inline constexpr QLatin1StringView keysBegin { "/*keys*/" };
 // Around the select of directory keys in "ARRAY(...)" (PostgreSQL), which become "ARRAY[...]".
 inline constexpr QLatin1StringView arrayBegin { "/*array*/" };
 inline constexpr QLatin1StringView regionEnd { "/*end*/" };
+// In "(<key> + 0)", PostgreSQL's order of a page of keys a keyword finds: where every key region was written into the
+// statement, the page is ordered by the key itself.
+inline constexpr QLatin1StringView keyOrder { "/*keyorder*/" };
 
 // The most directory keys written into a statement; more are read where they stand.
 constexpr int mostKeys = 500;

@@ -532,9 +532,13 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     // through the likes' indexes and only then ordered: unable to tell how few rows a keyword finds, the planner
     // would walk the key's index and test every row of the table for a keyword that finds one.
     Piece keysOrder = orderPiece;
+    // Where every like is a name of a joined row, the keys found are written into the statement before it runs
+    // (LineSearches) and tell the planner how many rows they hold: it orders by the key's index again.
     if (m_dialect == SqlDialect::PostgreSQL && boundTerms.size() == 1 && boundTerms.front().isKey && orLikes(where)) {
-        keysOrder.sql = QStringLiteral("(%1 + 0)%2")
-                            .arg(key, boundTerms.front().descending ? QStringLiteral(" DESC") : QString());
+        const bool keysTell = likesOfOrigins(*where, { &scope, true, false });
+        keysOrder.sql = QStringLiteral("(%1%3 + 0)%2")
+                            .arg(key, boundTerms.front().descending ? QStringLiteral(" DESC") : QString(),
+                                keysTell ? QString(LineSearches::keyOrder) : QString());
     }
     // The keys of a view of every row of one table come from the table where its condition and order allow.
     std::optional<Piece> keysSource;
@@ -2073,6 +2077,14 @@ Piece Renderer::likeMatch(const Piece &subject, const Piece &pattern, bool negat
         + (negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
         + TextOrder::postgresLikeText(QStringLiteral("{1}")) + (escaped ? QString() : QStringLiteral(" ESCAPE ''"));
     return compose(folded, { &subject, &pattern }, ValueType::Boolean, true);
+}
+
+bool Renderer::likesOfOrigins(const Node &node, const ExpressionRules &rules)
+{
+    if (node.kind == NodeKind::Like)
+        return likeOrigin(node, rules).has_value();
+    return std::all_of(node.children.begin(), node.children.end(),
+        [&](const NodePtr &child) { return likesOfOrigins(*child, rules); });
 }
 
 bool Renderer::orLikes(const Node *where) const

@@ -194,6 +194,8 @@ private:
     void notePositiveLikes(const Node *where);
     // Whether such likes stand or-ed in `where` (a keyword looked for in several columns).
     bool orLikes(const Node *where) const;
+    // Whether every like of `node` (outside its sub-selects) is a name of a joined row (likeOrigin).
+    bool likesOfOrigins(const Node &node, const ExpressionRules &rules);
     // Such a like on a view's column that holds another column's value (ColumnInfo::origin), as a condition on that
     // column; nothing where it is none. `likeOrigin` says where the value comes from, where the like is one.
     struct LikeOrigin
