@@ -126,6 +126,11 @@ void LineSearches::resolve(Database &db, RenderedSql &statement)
     if (!statement.text.contains(keysBegin) && !statement.text.contains(linesBegin)
         && !statement.text.contains(arrayBegin) && !statement.text.contains(keyOrder))
         return;
+    // The marks are found by the placeholders before them: a statement of other question marks is run as it is.
+    if (placeholders(statement.text, 0, statement.text.size()) != statement.bindings.size()) {
+        statement.text = unmarked(statement.text);
+        return;
+    }
     // The directory keys: each key region holds no other.
     for (const KeysMark &kind : keysMarks) {
         for (qsizetype from = 0;;) {
