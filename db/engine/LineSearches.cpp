@@ -72,8 +72,8 @@ QVariantList bindingsOf(const RenderedSql &statement, const Region &region)
     return statement.bindings.mid(region.firstBinding, region.bindings);
 }
 
-// The directory keys the region selects as a list of numbers ("NULL" for none); nothing where they are more than
-// the statement takes or are not whole numbers.
+// The directory keys the region selects, as numbers; nothing where they are more than the statement takes or are not
+// whole numbers.
 std::optional<QStringList> keyList(
     Database &db, const RenderedSql &statement, const Region &keys, QLatin1StringView mark)
 {
