@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DatabaseClock.h"
+#include "LineSearches.h"
 #include "RequestArray.h"
 
 #include "SqlFragmentFunctions.h"
@@ -381,8 +382,9 @@ QString Renderer::sqlType(const char *sqlite, const char *postgres) const
 RenderedSql Renderer::finish(const Piece &piece, const QList<ResultColumn> &columns) const
 {
     // Every word of the text comes from the renderer; this only guards against a renderer fault.
-    if (piece.sql.contains(QLatin1String("--")) || piece.sql.contains(QLatin1String("/*"))
-        || piece.sql.contains(QLatin1Char(';'))) {
+    const QString checked = LineSearches::unmarked(piece.sql);
+    if (checked.contains(QLatin1String("--")) || checked.contains(QLatin1String("/*"))
+        || checked.contains(QLatin1Char(';'))) {
         throw FragmentRefused(QStringLiteral("%1: the rendered statement failed its final check").arg(m_slot));
     }
     return { piece.sql, piece.bindings, columns };
@@ -530,9 +532,13 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     // through the likes' indexes and only then ordered: unable to tell how few rows a keyword finds, the planner
     // would walk the key's index and test every row of the table for a keyword that finds one.
     Piece keysOrder = orderPiece;
+    // Where every like is a name of a joined row, the keys found are written into the statement before it runs
+    // (LineSearches) and tell the planner how many rows they hold: it orders by the key's index again.
     if (m_dialect == SqlDialect::PostgreSQL && boundTerms.size() == 1 && boundTerms.front().isKey && orLikes(where)) {
-        keysOrder.sql = QStringLiteral("(%1 + 0)%2")
-                            .arg(key, boundTerms.front().descending ? QStringLiteral(" DESC") : QString());
+        const bool keysTell = likesOfOrigins(*where, { &scope, true, false });
+        keysOrder.sql = QStringLiteral("(%1%3 + 0)%2")
+                            .arg(key, boundTerms.front().descending ? QStringLiteral(" DESC") : QString(),
+                                keysTell ? QString(LineSearches::keyOrder) : QString());
     }
     // The keys of a view of every row of one table come from the table where its condition and order allow.
     std::optional<Piece> keysSource;
@@ -688,6 +694,10 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
     if (from.joins.empty()) {
         if (const std::optional<Piece> kept = keptCount(table, where, rules))
             return finish(*kept);
+        if (const std::optional<Piece> lines = linesCount(table, where, rules)) {
+            m_slot = QStringLiteral("condition");
+            return finish(*lines);
+        }
         if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, table, rules)) {
             m_slot = QStringLiteral("condition");
             RenderedSql count = finish(eitherCount(*likes, table, rules, fromPiece));
@@ -1298,6 +1308,191 @@ QString Renderer::limitCondition(
     return QStringLiteral("(NOT EXISTS (SELECT 1 FROM %1 l WHERE %2 = ?) OR %3)").arg(list, staff, linked);
 }
 
+// ---- line searches ----
+
+namespace {
+QString qualifierOf(const TableRef &table)
+{
+    return table.alias.isEmpty() ? table.name : table.alias;
+}
+
+bool columnOf(const Node &node, const QString &qualifier)
+{
+    return node.kind == NodeKind::Column && node.qualifier == qualifier;
+}
+
+bool literal(const Node &node)
+{
+    return node.kind == NodeKind::String || node.kind == NodeKind::Number;
+}
+
+// A test that names only `qualifier`'s columns, each as the subject of a comparison with literals: it holds for no
+// row whose columns there are all null (the line of a left join without its directory row).
+bool directoryTest(const Node &node, const QString &qualifier)
+{
+    switch (node.kind) {
+    case NodeKind::And:
+    case NodeKind::Or:
+        return !node.children.empty()
+            && std::all_of(node.children.begin(), node.children.end(),
+                [&](const NodePtr &child) { return directoryTest(*child, qualifier); });
+    case NodeKind::Like:
+    case NodeKind::Between:
+    case NodeKind::InList:
+        return node.children.size() >= 2 && columnOf(*node.children.front(), qualifier)
+            && std::all_of(
+                node.children.begin() + 1, node.children.end(), [](const NodePtr &child) { return literal(*child); });
+    case NodeKind::Comparison:
+        return node.children.size() == 2
+            && ((columnOf(*node.children[0], qualifier) && literal(*node.children[1]))
+                || (literal(*node.children[0]) && columnOf(*node.children[1], qualifier)));
+    default:
+        return false;
+    }
+}
+} // namespace
+
+std::optional<Renderer::LineSearch> Renderer::lineSearch(const Node &node)
+{
+    if (node.kind != NodeKind::Exists || node.negated || !node.select || !node.select->where
+        || node.select->from.joins.size() != 1 || node.select->list.top >= 0)
+        return std::nullopt;
+    const Select &select = *node.select;
+    const Join &join = select.from.joins.front();
+    const QString lines = qualifierOf(select.from.first);
+    const QString directory = qualifierOf(join.table);
+    if (lines == directory || !join.condition || join.condition->kind != NodeKind::Comparison
+        || join.condition->text != QLatin1String("=") || join.condition->children.size() != 2)
+        return std::nullopt;
+    LineSearch search;
+    search.lines = &select.from.first;
+    search.directory = &join.table;
+    const Node *left = join.condition->children[0].get();
+    const Node *right = join.condition->children[1].get();
+    if (columnOf(*left, directory))
+        std::swap(left, right);
+    if (!columnOf(*left, lines) || !columnOf(*right, directory))
+        return std::nullopt;
+    search.reference = left;
+    search.directoryKey = right;
+    std::vector<const Node *> terms;
+    if (select.where->kind == NodeKind::And) {
+        for (const NodePtr &child : select.where->children)
+            terms.push_back(child.get());
+    } else {
+        terms.push_back(select.where.get());
+    }
+    // The bill outside (a qualified column of neither x nor y) equal to the line's bill column.
+    for (const Node *term : terms) {
+        if (!search.bill && term->kind == NodeKind::Comparison && term->text == QLatin1String("=")
+            && term->children.size() == 2) {
+            const Node *outer = term->children[0].get();
+            const Node *line = term->children[1].get();
+            if (columnOf(*outer, lines))
+                std::swap(outer, line);
+            if (columnOf(*line, lines) && outer->kind == NodeKind::Column && !outer->qualifier.isEmpty()
+                && outer->qualifier != lines && outer->qualifier != directory) {
+                search.bill = outer;
+                search.lineBill = line;
+                continue;
+            }
+        }
+        if (!directoryTest(*term, directory))
+            return std::nullopt;
+        search.tests.push_back(term);
+    }
+    if (!search.bill || search.tests.empty())
+        return std::nullopt;
+    return search;
+}
+
+Renderer::LinePieces Renderer::linePieces(const LineSearch &search, const ExpressionRules &rules)
+{
+    LinePieces pieces;
+    Scope lines;
+    lines.outer = rules.scope;
+    FromClause linesFrom;
+    linesFrom.first = *search.lines;
+    pieces.from = fromClause(linesFrom, lines);
+    const ExpressionRules lineRules { &lines, true, false };
+    pieces.lineBill = value(*search.lineBill, lineRules);
+    pieces.reference = value(*search.reference, lineRules);
+    Scope directory;
+    directory.outer = rules.scope;
+    FromClause directoryFrom;
+    directoryFrom.first = *search.directory;
+    const Piece source = fromClause(directoryFrom, directory);
+    const ExpressionRules directoryRules { &directory, true, false };
+    Piece key = value(*search.directoryKey, directoryRules);
+    unify({ &pieces.reference, &key });
+    std::vector<Piece> tests;
+    for (const Node *test : search.tests) {
+        notePositiveLikes(test);
+        tests.push_back(operand(predicate(*test, directoryRules)));
+    }
+    const Piece tested = join(tests, QStringLiteral(" AND "));
+    // Only whole-number keys are written into the statement as they are read.
+    const bool marked = key.type == ValueType::Integer && pieces.reference.type == ValueType::Integer;
+    pieces.keys = compose(QStringLiteral("%1SELECT {0} FROM {1} WHERE {2}%2")
+                              .arg(marked ? QString(LineSearches::keysBegin) : QString(),
+                                  marked ? QString(LineSearches::regionEnd) : QString()),
+        { &key, &source, &tested }, key.type);
+    return pieces;
+}
+
+Piece Renderer::lineSearchPredicate(const LineSearch &search, const ExpressionRules &rules)
+{
+    Piece bill = operand(value(*search.bill, rules));
+    LinePieces lines = linePieces(search, rules);
+    unify({ &bill, &lines.lineBill });
+    return compose(QStringLiteral("%1{0} IN (%2SELECT {1} FROM {2} WHERE {3} IN ({4})%3)")
+                       .arg(LineSearches::drive, LineSearches::linesBegin, LineSearches::regionEnd),
+        { &bill, &lines.lineBill, &lines.from, &lines.reference, &lines.keys }, ValueType::Boolean, true);
+}
+
+std::optional<Piece> Renderer::linesCount(const Scope::Entry &table, const Node *where, const ExpressionRules &rules)
+{
+    const RelationInfo &relation = *table.relation;
+    const bool everyRowOnce = !relation.isView || !relation.rowsTable.isEmpty();
+    if (!where || !everyRowOnce || relation.keyColumn.isEmpty() || m_access.readableRows(relation))
+        return std::nullopt;
+    std::vector<const Node *> terms;
+    if (where->kind == NodeKind::And) {
+        for (const NodePtr &child : where->children)
+            terms.push_back(child.get());
+    } else {
+        terms.push_back(where);
+    }
+    const auto isKey = [&](const Node &column) {
+        const ResolvedColumn resolved = resolveColumn(column, rules);
+        return resolved.entry == &table && resolved.info->name == relation.keyColumn;
+    };
+    std::optional<LineSearch> search;
+    std::vector<WholeBound> bounds;
+    for (const Node *term : terms) {
+        if (alwaysTrue(*term))
+            continue;
+        if (std::optional<LineSearch> found = lineSearch(*term); found && !search && isKey(*found->bill)) {
+            search = std::move(found);
+            continue;
+        }
+        const std::optional<WholeBound> bound = wholeBound(*term);
+        if (!bound || !isKey(*bound->column))
+            return std::nullopt;
+        bounds.push_back(*bound);
+    }
+    if (!search)
+        return std::nullopt;
+    const LinePieces lines = linePieces(*search, rules);
+    Piece statement = compose(QStringLiteral("SELECT count(DISTINCT {0}) FROM {1} WHERE {2} IN ({3})"),
+        { &lines.lineBill, &lines.from, &lines.reference, &lines.keys }, ValueType::Null);
+    for (const WholeBound &bound : bounds) {
+        statement.sql += QStringLiteral(" AND %1 %2 ?").arg(lines.lineBill.sql, bound.op);
+        statement.bindings.append(bound.value);
+    }
+    return statement;
+}
+
 Piece Renderer::fromClause(const FromClause &from, Scope &scope)
 {
     Piece result = relationSource(from.first, *addRelation(from.first, scope, true));
@@ -1579,6 +1774,8 @@ Piece Renderer::expression(const Node &node, const ExpressionRules &rules)
             ValueType::Boolean, true);
     }
     case NodeKind::Exists: {
+        if (const std::optional<LineSearch> search = lineSearch(node); search && rules.subqueries)
+            return lineSearchPredicate(*search, rules);
         const Piece inner = subSelect(*node.select, rules, false);
         return compose(QStringLiteral("EXISTS ({0})"), { &inner }, ValueType::Boolean);
     }
@@ -1882,6 +2079,14 @@ Piece Renderer::likeMatch(const Piece &subject, const Piece &pattern, bool negat
     return compose(folded, { &subject, &pattern }, ValueType::Boolean, true);
 }
 
+bool Renderer::likesOfOrigins(const Node &node, const ExpressionRules &rules)
+{
+    if (node.kind == NodeKind::Like)
+        return likeOrigin(node, rules).has_value();
+    return std::all_of(node.children.begin(), node.children.end(),
+        [&](const NodePtr &child) { return likesOfOrigins(*child, rules); });
+}
+
 bool Renderer::orLikes(const Node *where) const
 {
     if (!where || (where->kind != NodeKind::And && where->kind != NodeKind::Or))
@@ -1966,8 +2171,10 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     const QString lookup
         = QStringLiteral("SELECT %1 FROM %2 %3 WHERE {1}")
               .arg(alias + QLatin1Char('.') + identifier(joined->keyColumn), identifier(joined->name), alias);
+    // The keys found are marked: before the statement runs they are read and written into it (LineSearches).
     if (m_dialect == SqlDialect::SQLite)
-        return compose(QStringLiteral("{0} IN (%1)").arg(lookup), { &holder, &matched }, ValueType::Boolean);
+        return compose(QStringLiteral("{0} IN (%1%2%3)").arg(LineSearches::keysBegin, lookup, LineSearches::regionEnd),
+            { &holder, &matched }, ValueType::Boolean);
     // PostgreSQL reads the keys once and then the rows of each by the index; of "IN" it may make a join of every row.
     // It cannot know which keys the lookup finds. A directory searched by its postings (customers, goods) has many
     // keys, each held by few rows, as the statistics tell: its keys found name the rows through the column's index.
@@ -1978,8 +2185,9 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     // the table's own key, which it guesses to be few.
     const RelationInfo &view = *found->entry->relation;
     const RelationInfo *rows = view.rowsTable.isEmpty() ? nullptr : m_catalog.relation(view.rowsTable);
-    const Piece held
-        = compose(QStringLiteral("{0} = ANY (ARRAY(%1))").arg(lookup), { &holder, &matched }, ValueType::Boolean);
+    const Piece held = compose(
+        QStringLiteral("{0} = ANY (ARRAY(%1%2%3))").arg(LineSearches::arrayBegin, lookup, LineSearches::regionEnd),
+        { &holder, &matched }, ValueType::Boolean);
     if (shown->searched || !rows || rows->keyColumn.isEmpty() || view.keyColumn.isEmpty())
         return held;
     Node keyNode(NodeKind::Column);

@@ -194,6 +194,8 @@ private:
     void notePositiveLikes(const Node *where);
     // Whether such likes stand or-ed in `where` (a keyword looked for in several columns).
     bool orLikes(const Node *where) const;
+    // Whether every like of `node` (outside its sub-selects) is a name of a joined row (likeOrigin).
+    bool likesOfOrigins(const Node &node, const ExpressionRules &rules);
     // Such a like on a view's column that holds another column's value (ColumnInfo::origin), as a condition on that
     // column; nothing where it is none. `likeOrigin` says where the value comes from, where the like is one.
     struct LikeOrigin
@@ -279,6 +281,34 @@ private:
     Piece eitherSearch(const Piece &driven, const Piece &probed,
         const std::function<Piece(const Piece &, const Piece *, bool)> &statement);
     Piece inPredicate(const Node &node, const ExpressionRules &rules);
+    // A test of a bill's lines against a directory: "exists (select 1 from <lines> x [left] join <directory> y on
+    // x.<reference>=y.<key> where <bill>.<billKey>=x.<billKey> and <tests>)", the tests naming only y's columns, each
+    // false or unknown for a line without its directory row. Its bills are those whose key is among the lines'
+    // bill keys of the directory keys the tests find (LineSearches.h).
+    struct LineSearch
+    {
+        const Node *bill = nullptr; // the bill's key outside
+        const Node *lineBill = nullptr; // x.<billKey>
+        const TableRef *lines = nullptr;
+        const TableRef *directory = nullptr;
+        const Node *reference = nullptr; // x.<reference>
+        const Node *directoryKey = nullptr; // y.<key>
+        std::vector<const Node *> tests;
+    };
+    static std::optional<LineSearch> lineSearch(const Node &node);
+    // "<lines> x", x.<billKey>, x.<reference> and the directory's keys found, as lines and keys regions.
+    struct LinePieces
+    {
+        Piece from;
+        Piece lineBill;
+        Piece reference;
+        Piece keys;
+    };
+    LinePieces linePieces(const LineSearch &search, const ExpressionRules &rules);
+    Piece lineSearchPredicate(const LineSearch &search, const ExpressionRules &rules);
+    // The count of the bills a line search alone finds, read from the lines: where the rest of the condition only
+    // bounds the bill's key, and the caller reads every bill of a relation that lists each bill once.
+    std::optional<Piece> linesCount(const Scope::Entry &table, const Node *where, const ExpressionRules &rules);
     Piece caseExpression(const Node &node, const ExpressionRules &rules);
     Piece function(const Node &node, const ExpressionRules &rules);
     Piece aggregate(const Node &node, const ExpressionRules &rules);

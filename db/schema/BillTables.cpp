@@ -1,5 +1,9 @@
 #include "AccountTableParts.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+
 using namespace Qt::Literals::StringLiterals;
 
 // The bills of purchasing, sales, stock, money, deliveries, return visits, tasks and promotion visits, with their
@@ -110,12 +114,24 @@ Table withLimitedRemark(Table table, int length)
     return table;
 }
 
-// Lines that the stock views look up by goods (stock held back, quantities in transit), with an index that leads with
-// the goods.
+// The index of lines by goods that names each line's bill: the bills of a goods are read from it alone.
+Index goodsAndBill(const char *billKey)
+{
+    static QHash<QByteArray, QByteArray> columns;
+    static QMutex mutex;
+    const QMutexLocker locker(&mutex);
+    QByteArray &kept = columns[QByteArray(billKey)];
+    if (kept.isEmpty())
+        kept = QByteArray("goodsid, ") + billKey;
+    return { kept.constData() };
+}
+
+// Lines that the stock views look up by goods (stock held back, quantities in transit) and the bill lists search by
+// goods, with an index that leads with the goods.
 Table goodsLines(const char *name, const char *key, const char *billKey, std::vector<Column> more)
 {
     Table table = billLines(name, key, billKey, std::move(more));
-    table.indexes.push_back({ "goodsid" });
+    table.indexes.push_back(goodsAndBill(billKey));
     return table;
 }
 
@@ -236,12 +252,14 @@ std::vector<Table> billTables()
                 { "qty", Amount, "NOT NULL DEFAULT 0" }, { "plqty", Amount, "NOT NULL DEFAULT 0" },
                 { "price", Amount, "NOT NULL DEFAULT 0" }, { "plamt", Amount, "NOT NULL DEFAULT 0" } }),
         billHead("st_adjust", "adjustid", { { "disc", Amount, "NOT NULL DEFAULT 0" } }),
-        billLines("st_adjustdetail", "adjustdetailid", "adjustid",
-            { { "goodsid", Integer }, { "accqty", Amount, "NOT NULL DEFAULT 0" },
-                { "oldprice", Amount, "NOT NULL DEFAULT 0" }, { "disc", Amount, "NOT NULL DEFAULT 0" },
-                { "newprice", Amount, "NOT NULL DEFAULT 0" }, { "plamt", Amount, "NOT NULL DEFAULT 0" },
-                // What the audit found and posted: the cost before, the good stock and the signed revaluation.
-                { "postcost", Amount }, { "postqty", Amount }, { "postamt", Amount } }),
+        withIndexes(billLines("st_adjustdetail", "adjustdetailid", "adjustid",
+                        { { "goodsid", Integer }, { "accqty", Amount, "NOT NULL DEFAULT 0" },
+                            { "oldprice", Amount, "NOT NULL DEFAULT 0" }, { "disc", Amount, "NOT NULL DEFAULT 0" },
+                            { "newprice", Amount, "NOT NULL DEFAULT 0" }, { "plamt", Amount, "NOT NULL DEFAULT 0" },
+                            // What the audit found and posted: the cost before, the good stock and the signed
+                            // revaluation.
+                            { "postcost", Amount }, { "postqty", Amount }, { "postamt", Amount } }),
+            { goodsAndBill("adjustid") }),
         billHead("st_wastemanage", "wastemanageid", { { "providerid", Integer }, { "storeid", Integer }, totalAmt }),
         goodsLines("st_wastemanagedetail", "wastemanagedetailid", "wastemanageid", stockLine()),
         billHead("st_shortstock", "shortstockid", { { "billtype", Integer, "NOT NULL DEFAULT 0" } }),

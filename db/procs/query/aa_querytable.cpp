@@ -1,6 +1,7 @@
 #include "QueryProcedures.h"
 
 #include "AccountSchema.h"
+#include "LineSearches.h"
 #include "PageSize.h"
 
 #include <QDeadlineTimer>
@@ -57,7 +58,8 @@ void Procedures::aa_querytable::body(Context &call)
     // Only the counting mode's callers read the two counts, so the row modes do not pay for them.
     if (mode == 2) {
         const int size = pageSize(db);
-        const RenderedSql counting = translator.count(table, condition);
+        RenderedSql counting = translator.count(table, condition);
+        LineSearches::resolve(db, counting);
         const int counts = db.scalar(counting.text, counting.bindings, counting.plan).toInt();
         call.set<"@Counts">(counts);
         call.set<"@pageCount">((counts + size - 1) / size);
@@ -72,6 +74,7 @@ void Procedures::aa_querytable::body(Context &call)
     } else {
         rows = translator.select(table, fields, condition, order);
     }
+    LineSearches::resolve(db, rows);
     call.setRows(db.select(rows.text, rows.bindings, rows.columns, rows.plan));
 }
 
@@ -87,8 +90,9 @@ void Procedures::query_page::body(Context &call)
     const PageSeek seek { call.in<"@keyField">(), direction == Before || direction == Last,
         bounded ? std::optional<int>(call.in<"@boundKey">()) : std::nullopt };
     const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), call.caller());
-    const RenderedSql page = translator.page(call.in<"@tblName">(), call.in<"@fldName">(), call.in<"@strCondition">(),
+    RenderedSql page = translator.page(call.in<"@tblName">(), call.in<"@fldName">(), call.in<"@strCondition">(),
         call.in<"@fldSort">(), direction == Last ? std::clamp(call.in<"@rows">(), 1, size) : size, seek);
+    LineSearches::resolve(db, page);
     const DataSet rows = db.select(page.text, page.bindings, page.columns, page.plan);
     call.setRows(seek.backward ? reversed(rows) : rows);
 }

@@ -1,0 +1,287 @@
+// Bills searched by their lines through a real veltrahub process: a goods or store test in a bill list's exists over
+// its lines finds the same bills, in the same order, counted the same, as the same search read line by line (the
+// test written so that it is read as it stands) — typed quotes, % and _ literal, with the period and state
+// conditions the lists add, for few and for many lines, and for more goods found than are looked up one by one.
+
+#include "ServerFixture.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int manyLinesGoods = 700; // its lines are more than SQLite looks up from the lines
+constexpr int manyLines = 2100;
+constexpr int alikeGoods = 600; // goods "同名N": more than are written into a statement
+constexpr int firstAlike = 1000;
+
+QList<int> keysOf(const DataSet &rows, const QString &key)
+{
+    QList<int> keys;
+    for (int i = 0; i < rows.rowCount(); ++i)
+        keys.append(rows.value(i, key).toInt());
+    return keys;
+}
+} // namespace
+
+class LineSearchTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void findsWhatTheLinesHold_data();
+    void findsWhatTheLinesHold();
+    void pagesWalkTheSameBills();
+
+private:
+    struct Search
+    {
+        QString view;
+        QString key;
+        QString where;
+    };
+    QList<int> allRows(const Search &search);
+    int counted(const Search &search);
+    QList<int> firstPage(const Search &search);
+    QList<int> pageAfter(const Search &search, int key);
+    // The same test read as it stands: a term of the lines' own column that holds for every line.
+    static Search plain(const Search &search);
+
+    std::unique_ptr<ServerProcess> m_server;
+    std::unique_ptr<RemoteConnection> m_session;
+};
+
+// Goods with quotes, % and _ in their names, one of an empty name, lines without goods; purchase bills 1..40, every
+// third pending, 1..10 of today; in/out bills by store.
+void LineSearchTest::initTestCase()
+{
+    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
+    m_session = m_server->login();
+    QVERIFY(m_session);
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    set.exec(u"update xt_accountset set cfgvalues='7' where cfgkey='pagesize'"_s);
+    set.exec(u"DELETE FROM pp_purchasedetail"_s);
+    set.exec(u"DELETE FROM pp_purchase"_s);
+    set.exec(u"DELETE FROM st_inoutdetail"_s);
+    set.exec(u"DELETE FROM st_inout"_s);
+    const QStringList names { u"O'Neil冰箱"_s, u"50%折扣机"_s, u"500折扣机"_s, u"a_b空调"_s, u"axb空调"_s,
+        u"[旧]洗衣机"_s, u"普通彩电"_s };
+    for (int g = 0; g < names.size(); ++g) {
+        set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, namecode) VALUES (?, ?, ?, ?)"_s,
+            { 901 + g, u"LS%1"_s.arg(g), names.at(g), u"LSCODE%1"_s.arg(g) });
+    }
+    set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'LSNONAME', '')"_s, { 920 });
+    set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'LSMANY', '批量机')"_s, { manyLinesGoods });
+    for (int g = 0; g < alikeGoods; ++g) {
+        set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, ?, ?)"_s,
+            { firstAlike + g, u"LSA%1"_s.arg(g), u"同名%1"_s.arg(g) });
+    }
+    // Manufacturers with a quote and a %, and more of one name than are written into a statement.
+    set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, provider) VALUES (941, 'LSP1', 'O''厂_1', 1), "
+             "(942, 'LSP2', '厂%2', 1)"_s);
+    for (int c = 0; c < alikeGoods; ++c) {
+        set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, provider) VALUES (?, ?, ?, 1)"_s,
+            { firstAlike + c, u"LSQ%1"_s.arg(c), u"同厂%1"_s.arg(c) });
+    }
+    set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (931, 'O''仓_1', 0, 0), "
+             "(932, '仓%2', 0, 0)"_s);
+    const QString today = set.scalar(u"SELECT "_s
+                                 + (set.dialect() == SqlDialect::SQLite ? u"date('now', 'localtime')"_s
+                                                                        : u"to_char(now(), 'YYYY-MM-DD')"_s))
+                              .toString();
+    int line = 0;
+    for (int bill = 1; bill <= 40; ++bill) {
+        const QString day = bill <= 10 ? today : u"2020-01-%1"_s.arg(bill % 28 + 1, 2, 10, QLatin1Char('0'));
+        const QVariant provider = bill % 5 == 1 ? QVariant()
+                                                : QVariant(bill % 3 == 0 ? 941
+                                                        : bill % 3 == 1  ? 942
+                                                                         : firstAlike + bill);
+        set.exec(u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, billstate, billtype, providerid, printqty) "
+                 "VALUES (?, ?, ?, ?, 0, ?, 0)"_s,
+            { bill, u"LS%1"_s.arg(bill), day, bill % 3 == 0 ? 0 : 1, provider });
+        set.exec(u"INSERT INTO st_inout (inoutid, billcode, billdate, billstate, billtype) VALUES (?, ?, ?, ?, 0)"_s,
+            { bill, u"LSIO%1"_s.arg(bill), day, bill % 3 == 0 ? 0 : 1 });
+        // Goods by the bill's number: some bills hold two named goods, some a line without goods.
+        QList<QVariant> goods { 901 + bill % 7 };
+        if (bill % 4 == 0)
+            goods.append(901 + (bill / 4) % 7);
+        if (bill % 5 == 0)
+            goods = { QVariant() };
+        if (bill % 11 == 0)
+            goods.append(920);
+        if (bill % 13 == 0)
+            goods.append(firstAlike + bill);
+        for (const QVariant &item : goods) {
+            set.exec(
+                u"INSERT INTO pp_purchasedetail (purchasedetailid, purchaseid, goodsid, qty) VALUES (?, ?, ?, 1)"_s,
+                { ++line, bill, item });
+            set.exec(u"INSERT INTO st_inoutdetail (inoutdetailid, inoutid, goodsid, storeid, qty) "
+                     "VALUES (?, ?, ?, ?, 1)"_s,
+                { line, bill, item, bill % 2 == 0 ? 931 : 932 });
+        }
+    }
+    // One goods on many lines of few bills, the newest bills among them.
+    set.exec(u"INSERT INTO pp_purchasedetail (purchasedetailid, purchaseid, goodsid, qty) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "SELECT 10000 + i, 36 + i % 5, ?, 1 FROM n"_s,
+        { manyLines, manyLinesGoods });
+}
+
+void LineSearchTest::cleanupTestCase()
+{
+    m_session.reset();
+    m_server.reset();
+}
+
+QList<int> LineSearchTest::allRows(const Search &search)
+{
+    return keysOf(m_session->callDataSet(u"AA_GetDataSet"_s,
+                      args({ u"0"_s, search.view, search.key, search.key + u" desc"_s, u"1"_s, search.where })),
+        search.key);
+}
+
+int LineSearchTest::counted(const Search &search)
+{
+    const QStringList counts = m_session->callArray(
+        u"AA_GetRowsPages"_s, args({ u"2"_s, search.view, u"*"_s, search.key + u" asc"_s, u"1"_s, search.where }));
+    return counts.value(1).toInt();
+}
+
+QList<int> LineSearchTest::firstPage(const Search &search)
+{
+    return keysOf(m_session->callDataSet(u"AA_GetDataSet"_s,
+                      args({ u"1"_s, search.view, search.key, search.key + u" desc"_s, u"1"_s, search.where, u"4"_s,
+                          search.key, u"0"_s, u"0"_s })),
+        search.key);
+}
+
+QList<int> LineSearchTest::pageAfter(const Search &search, int key)
+{
+    return keysOf(m_session->callDataSet(u"AA_GetDataSet"_s,
+                      args({ u"1"_s, search.view, search.key, search.key + u" desc"_s, u"1"_s, search.where, u"1"_s,
+                          search.key, QString::number(key), u"0"_s })),
+        search.key);
+}
+
+LineSearchTest::Search LineSearchTest::plain(const Search &search)
+{
+    Search read = search;
+    const qsizetype lines = read.where.indexOf(u" where a."_s);
+    if (lines >= 0)
+        read.where.insert(lines + 7, u"x."_s + search.key + u">0 and "_s);
+    // A partner's name read from the view's row as it stands.
+    read.where.replace(u"a.by_provider like"_s, u"isnull(a.by_provider,'') like"_s);
+    return read;
+}
+
+void LineSearchTest::findsWhatTheLinesHold_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QList<int>>("bills"); // a few of the bills found, or none found at all (empty: none)
+    QTest::addColumn<QList<int>>("absent"); // bills a wildcard would find
+    const auto purchases = [](const QString &test, const QString &rest = QString()) {
+        return u" exists(select 1 from pp_purchasedetail x left join aa_goods y on x.goodsid=y.goodsid "
+               "where a.purchaseid=x.purchaseid and "_s
+            + test + u')' + rest;
+    };
+    const auto byName = [&](const QString &text, const QString &rest = QString()) {
+        return purchases(u"(y.name like '%"_s + text + u"%' or y.namecode like '%"_s + text + u"%')"_s, rest);
+    };
+    const QString p = u"v_pp_purchase a"_s;
+    const QString k = u"purchaseid"_s;
+    QTest::newRow("a quote") << p << k << byName(u"O''Neil"_s) << QList<int> { 7, 14 } << QList<int>();
+    QTest::newRow("a typed percent") << p << k << byName(u"50[%]"_s) << QList<int> { 1, 8 } << QList<int> { 2, 9 };
+    QTest::newRow("a typed underscore") << p << k << byName(u"a[_]b"_s) << QList<int> { 3, 17 } << QList<int> { 4, 11 };
+    QTest::newRow("a typed bracket") << p << k << byName(u"[[]旧]"_s) << QList<int> { 12, 19 } << QList<int>();
+    QTest::newRow("a code") << p << k << purchases(u"y.tablecode like '%LS4%'"_s) << QList<int> { 4, 11 }
+                            << QList<int>();
+    QTest::newRow("every named goods") << p << k << byName(QString()) << QList<int> { 1, 2 } << QList<int>();
+    QTest::newRow("nothing") << p << k << byName(u"无此产品"_s) << QList<int>() << QList<int>();
+    QTest::newRow("with every bill") << p << k << byName(u"折扣"_s, u" and purchaseid>0"_s) << QList<int> { 1, 2 }
+                                     << QList<int>();
+    QTest::newRow("with the 1=1 of a dialog")
+        << p << k << u" 1=1 and"_s + byName(u"冰箱"_s, u" and a.purchaseid>=3"_s) << QList<int> { 7 } << QList<int>();
+    QTest::newRow("with the state") << p << k << byName(u"空调"_s, u" and billstate=0"_s) << QList<int> { 3 }
+                                    << QList<int>();
+    QTest::newRow("with today") << p << k << byName(u"彩电"_s, u" and billdate='%1'"_s) << QList<int> { 6 }
+                                << QList<int>();
+    QTest::newRow("many lines") << p << k << byName(u"批量"_s) << QList<int> { 36, 40 } << QList<int>();
+    QTest::newRow("many lines, pending") << p << k << byName(u"批量"_s, u" and billstate=0"_s) << QList<int> { 36, 39 }
+                                         << QList<int>();
+    QTest::newRow("more goods than are looked up")
+        << p << k << byName(u"同名"_s) << QList<int> { 13, 26 } << QList<int>();
+    QTest::newRow("one of them") << p << k << byName(u"同名39"_s) << QList<int> { 39 } << QList<int>();
+    QTest::newRow("a name or a code") << p << k
+                                      << purchases(u"(y.name like '%彩电%' or y.tablecode like '%LSNONAME%')"_s)
+                                      << QList<int> { 6, 11 } << QList<int>();
+    QTest::newRow("a goods id") << p << k << purchases(u"y.goodsid=903"_s) << QList<int> { 2, 9 } << QList<int>();
+    const QString io = u"v_st_inout a"_s;
+    const QString ik = u"inoutid"_s;
+    const auto byStore = [](const QString &text) {
+        return u" exists(select 1 from st_inoutdetail x left join aa_store y on x.storeid=y.storeid "
+               "where a.inoutid=x.inoutid and (y.name like '%"_s
+            + text + u"%'))"_s;
+    };
+    QTest::newRow("a store with a quote") << io << ik << byStore(u"O''仓[_]"_s) << QList<int> { 2, 4 } << QList<int>();
+    QTest::newRow("a store with a percent") << io << ik << byStore(u"仓[%]"_s) << QList<int> { 1, 3 } << QList<int>();
+    const auto byProvider = [](const QString &text, const QString &rest = QString()) {
+        return u" (a.by_provider like '%"_s + text + u"%' or a.by_providercode like '%"_s + text + u"%')"_s + rest;
+    };
+    QTest::newRow("a partner with a quote")
+        << p << k << byProvider(u"O''厂[_]"_s) << QList<int> { 3, 9 } << QList<int> { 4 };
+    QTest::newRow("a partner with a percent")
+        << p << k << byProvider(u"厂[%]"_s, u" and purchaseid>0"_s) << QList<int> { 4, 7 } << QList<int> { 3 };
+    QTest::newRow("more partners than are looked up")
+        << p << k << byProvider(u"同厂"_s) << QList<int> { 2, 5 } << QList<int> { 1, 3 };
+    QTest::newRow("one partner of them") << p << k << byProvider(u"同厂8"_s, u" and billstate=1"_s) << QList<int> { 8 }
+                                         << QList<int> { 2 };
+}
+
+void LineSearchTest::findsWhatTheLinesHold()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, key);
+    QFETCH(QString, where);
+    QFETCH(QList<int>, bills);
+    QFETCH(QList<int>, absent);
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    const QString today = set.scalar(u"SELECT billdate FROM pp_purchase WHERE purchaseid = 1"_s).toString();
+    const Search search { view, key, where.contains(u"%1"_s) ? where.arg(today) : where };
+    const QList<int> read = allRows(plain(search));
+    const QList<int> found = allRows(search);
+    QCOMPARE(found, read);
+    for (const int bill : bills)
+        QVERIFY2(found.contains(bill), qPrintable(u"bill %1"_s.arg(bill)));
+    for (const int bill : absent)
+        QVERIFY2(!found.contains(bill), qPrintable(u"bill %1"_s.arg(bill)));
+    QCOMPARE(found.isEmpty(), bills.isEmpty());
+    QCOMPARE(counted(search), int(read.size()));
+    QCOMPARE(counted(plain(search)), int(read.size()));
+    QCOMPARE(firstPage(search), read.mid(0, 7));
+}
+
+// The pages of a line search next to the shown row hold each bill once, in the order of the whole list.
+void LineSearchTest::pagesWalkTheSameBills()
+{
+    const Search search { u"v_pp_purchase a"_s, u"purchaseid"_s,
+        u" exists(select 1 from pp_purchasedetail x left join aa_goods y on x.goodsid=y.goodsid where "
+        "a.purchaseid=x.purchaseid and (y.name like '%机%' or y.namecode like '%机%')) and purchaseid>0"_s };
+    const QList<int> all = allRows(plain(search));
+    QVERIFY(all.size() > 14);
+    QList<int> walked = firstPage(search);
+    for (QList<int> page = walked; !page.isEmpty() && walked.size() <= all.size();) {
+        page = pageAfter(search, page.last());
+        walked += page;
+    }
+    QCOMPARE(walked, all);
+}
+
+VELTRA_TEST_CLASS(LineSearchTest)
+#include "tst_linesearches.moc"
