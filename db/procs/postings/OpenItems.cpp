@@ -116,12 +116,23 @@ QString drop(Database &db, int chargeType, int referBillId)
 
 QString settle(Database &db, int partnerId, int side, const QList<Allocation> &allocations)
 {
-    // One amount per item, each part positive.
-    QMap<int, Money> amounts;
-    for (const Allocation &allocation : allocations) {
-        if (allocation.amount <= Money())
-            return beyondAvailableText();
-        amounts[allocation.itemId] += allocation.amount;
+    return side == 0 ? settle(db, partnerId, allocations, {}) : settle(db, partnerId, {}, allocations);
+}
+
+QString settle(Database &db, int partnerId, const QList<Allocation> &receivable, const QList<Allocation> &payable)
+{
+    // One amount per item, each part positive; an item named on both sides is on the wrong one for one of them.
+    QMap<int, std::pair<int, Money>> amounts; // item: side, amount
+    for (const int side : { 0, 1 }) {
+        for (const Allocation &allocation : side == 0 ? receivable : payable) {
+            if (allocation.amount <= Money())
+                return beyondAvailableText();
+            auto &[itemSide, amount] = amounts[allocation.itemId];
+            if (amount != Money() && itemSide != side)
+                return beyondAvailableText();
+            itemSide = side;
+            amount += allocation.amount;
+        }
     }
     if (amounts.isEmpty())
         return {};
@@ -132,12 +143,12 @@ QString settle(Database &db, int partnerId, int side, const QList<Allocation> &a
         return beyondAvailableText();
     std::vector<QVariantList> settled;
     for (int r = 0; r < items.rowCount(); ++r) {
-        const int itemId = items.value(r, 0).toInt();
-        const Money referred = amountOf(items.value(r, 4)) + amounts.value(itemId);
+        const auto &[side, amount] = amounts[items.value(r, 0).toInt()];
+        const Money referred = amountOf(items.value(r, 4)) + amount;
         if (items.value(r, 1).toInt() != partnerId || items.value(r, 2).toInt() != side
             || referred > amountOf(items.value(r, 3)))
             return beyondAvailableText();
-        settled.push_back({ itemId, QVariant::fromValue(referred) });
+        settled.push_back({ items.value(r, 0), QVariant::fromValue(referred) });
     }
     setReferred(db, settled);
     refreshPartners(db, { partnerId });

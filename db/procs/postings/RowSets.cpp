@@ -7,14 +7,17 @@ using namespace Qt::Literals::StringLiterals;
 namespace RowSets {
 
 namespace {
+// SQLite's smallest limit of bound values; PostgreSQL takes 65,535, of which a statement of 256 rows uses a part.
 constexpr int maxBoundValues = 999;
+constexpr int maxPostgresBoundValues = 8191;
 constexpr std::size_t maxStatementRows = 256;
 } // namespace
 
-void inStatements(std::size_t rows, int width, const std::function<void(std::size_t first, std::size_t count)> &run)
+void inStatements(const Database &db, std::size_t rows, int width,
+    const std::function<void(std::size_t first, std::size_t count)> &run)
 {
-    const std::size_t most = std::clamp(std::size_t(maxBoundValues / std::max(width, 1)), std::size_t(1),
-        maxStatementRows);
+    const int values = db.dialect() == SqlDialect::PostgreSQL ? maxPostgresBoundValues : maxBoundValues;
+    const std::size_t most = std::clamp(std::size_t(values / std::max(width, 1)), std::size_t(1), maxStatementRows);
     for (std::size_t first = 0; first < rows;) {
         std::size_t count = 1;
         while (count * 2 <= std::min(most, rows - first))
@@ -38,7 +41,7 @@ void insert(Database &db, const QString &table, const QStringList &columns, cons
     const QString &tail)
 {
     const QStringList marks(columns.size(), u"?"_s);
-    inStatements(rows.size(), int(columns.size()), [&](std::size_t first, std::size_t count) {
+    inStatements(db, rows.size(), int(columns.size()), [&](std::size_t first, std::size_t count) {
         QVariantList bindings;
         bindings.reserve(qsizetype(count) * columns.size());
         for (std::size_t i = first; i < first + count; ++i)
@@ -63,7 +66,7 @@ void update(Database &db, const QString &table, const QList<Column> &keys, const
         sets << u"%1 = CAST(v.%1 AS %2)"_s.arg(column.name, column.type);
     }
     const QStringList marks(names.size(), u"?"_s);
-    inStatements(rows.size(), int(names.size()), [&](std::size_t first, std::size_t count) {
+    inStatements(db, rows.size(), int(names.size()), [&](std::size_t first, std::size_t count) {
         QVariantList bindings;
         bindings.reserve(qsizetype(count) * names.size());
         for (std::size_t i = first; i < first + count; ++i)

@@ -1,8 +1,8 @@
 #pragma once
 
 // Many rows of one table written by few statements with bound values: inserts of many rows, and updates of many rows
-// by their keys. A run of rows is cut into statements of a power of two rows (at most 256 rows and 999 bound values,
-// SQLite's smallest limit), so that few statement texts serve every size.
+// by their keys. A run of rows is cut into statements of a power of two rows (at most 256 rows, and 999 bound values on
+// SQLite, its smallest limit), so that few statement texts serve every size.
 
 #include "Database.h"
 
@@ -17,7 +17,7 @@
 namespace RowSets {
 
 // The statements of `rows` rows of `width` values each: `run(first, count)` is called for each, in order.
-void inStatements(std::size_t rows, int width, const std::function<void(std::size_t first, std::size_t count)> &run);
+void inStatements(const Database &db, std::size_t rows, int width, const std::function<void(std::size_t first, std::size_t count)> &run);
 
 // "(?, ?, ?), (?, ?, ?)": `count` rows of the terms `marks` each.
 QString valueRows(std::size_t count, const QStringList &marks);
