@@ -62,7 +62,8 @@ constexpr qsizetype quotesPerRead = 256;
 
 // The quoted lines `lineIds` (in key order) with their bills' state, kind and partner, locked: key, qty, counter,
 // goods, state, kind, partner.
-std::map<int, std::vector<QVariant>> lockedQuotedLines(Database &db, const QuotedTable &table, const QList<int> &lineIds)
+std::map<int, std::vector<QVariant>> lockedQuotedLines(
+    Database &db, const QuotedTable &table, const QList<int> &lineIds)
 {
     const QString partner = table.partner ? u"h."_s + QLatin1String(table.partner) : u"0"_s;
     std::map<int, std::vector<QVariant>> found;
@@ -73,12 +74,11 @@ std::map<int, std::vector<QVariant>> lockedQuotedLines(Database &db, const Quote
             bindings << lineId;
             marks << u"?"_s;
         }
-        const DataSet rows = db.select(u"SELECT d.%6, d.qty, d.%8, d.goodsid, h.billstate, %1, %2 FROM %3 d JOIN %4 h "
-                                       "ON h.%5 = d.%5 WHERE d.%6 IN (%7) ORDER BY d.%6%9"_s
-                                           .arg(QLatin1String(table.headType), partner, QLatin1String(table.lines),
-                                               QLatin1String(table.head), QLatin1String(table.headKey),
-                                               QLatin1String(table.lineKey), marks.join(u", "_s),
-                                               QLatin1String(table.counter), forUpdate(db)),
+        const DataSet rows = db.select(
+            u"SELECT d.%6, d.qty, d.%8, d.goodsid, h.billstate, %1, %2 FROM %3 d JOIN %4 h "
+            "ON h.%5 = d.%5 WHERE d.%6 IN (%7) ORDER BY d.%6%9"_s.arg(QLatin1String(table.headType), partner,
+                QLatin1String(table.lines), QLatin1String(table.head), QLatin1String(table.headKey),
+                QLatin1String(table.lineKey), marks.join(u", "_s), QLatin1String(table.counter), forUpdate(db)),
             bindings);
         for (int r = 0; r < rows.rowCount(); ++r) {
             std::vector<QVariant> &row = found[rows.value(r, 0).toInt()];
@@ -132,7 +132,8 @@ void moveQuotes(Database &db, const QuotedTable &table, int quotedType, int part
     QList<RowSets::Column> columns { { QLatin1String(table.counter), u"NUMERIC"_s } };
     if (table.keepsOpen)
         columns.append({ u"notqty"_s, u"NUMERIC"_s });
-    RowSets::update(db, QLatin1String(table.lines), { { QLatin1String(table.lineKey), u"INTEGER"_s } }, columns, counters);
+    RowSets::update(
+        db, QLatin1String(table.lines), { { QLatin1String(table.lineKey), u"INTEGER"_s } }, columns, counters);
 }
 
 } // namespace TradePostings

@@ -28,8 +28,8 @@ QString keyList(const QList<int> &keys)
 // Sets the settled amounts (counteractid, referamt) of items.
 void setReferred(Database &db, const std::vector<QVariantList> &items)
 {
-    RowSets::update(db, u"ac_counteract"_s, { { u"counteractid"_s, u"INTEGER"_s } },
-        { { u"referamt"_s, u"NUMERIC"_s } }, items);
+    RowSets::update(
+        db, u"ac_counteract"_s, { { u"counteractid"_s, u"INTEGER"_s } }, { { u"referamt"_s, u"NUMERIC"_s } }, items);
 }
 
 } // namespace
@@ -116,7 +116,8 @@ QString drop(Database &db, int chargeType, int referBillId)
 
 QString settle(Database &db, int partnerId, int side, const QList<Allocation> &allocations)
 {
-    return side == 0 ? settle(db, partnerId, allocations, {}) : settle(db, partnerId, {}, allocations);
+    const QList<Allocation> none;
+    return side == 0 ? settle(db, partnerId, allocations, none) : settle(db, partnerId, none, allocations);
 }
 
 QString settle(Database &db, int partnerId, const QList<Allocation> &receivable, const QList<Allocation> &payable)

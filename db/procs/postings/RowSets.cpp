@@ -71,8 +71,8 @@ void update(Database &db, const QString &table, const QList<Column> &keys, const
         bindings.reserve(qsizetype(count) * names.size());
         for (std::size_t i = first; i < first + count; ++i)
             bindings += rows[i];
-        db.exec(u"WITH v (%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %5"_s.arg(names.join(u", "_s),
-                    valueRows(count, marks), table, sets.join(u", "_s), matches.join(u" AND "_s)),
+        db.exec(u"WITH v (%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %5"_s.arg(
+                    names.join(u", "_s), valueRows(count, marks), table, sets.join(u", "_s), matches.join(u" AND "_s)),
             bindings);
     });
 }

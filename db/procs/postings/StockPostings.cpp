@@ -332,8 +332,8 @@ Row Batch::State::opened(
     const Goods &item = *goodsFound->goods;
     const Money qty = checkedQuantity(item, movement.qty);
     placeFound = &placeEntry(movement.goodsId, movement.storeId);
-    return { inOut, name, placeFound->store->kind, movement.storeId, movement.goodsId, qty, Money(), Money(),
-        item.cost, item.cost, movement.chargeFlag, movement.detailId };
+    return { inOut, name, placeFound->store->kind, movement.storeId, movement.goodsId, qty, Money(), Money(), item.cost,
+        item.cost, movement.chargeFlag, movement.detailId };
 }
 
 Batch::Batch(Database &db, const Caller &caller, QList<Place> places, QList<int> goods)
@@ -418,10 +418,10 @@ void Batch::write()
     // Removed rows go, and the goods' later rows are valued again without them.
     for (std::size_t first = 0; first < state.removed.size(); first += keysPerRead) {
         QVariantList bindings;
-        const QString marks = marksOf(
-            std::vector<qint64>(state.removed.begin() + qsizetype(first),
-                state.removed.begin() + qsizetype(std::min(state.removed.size(), first + keysPerRead))),
-            bindings);
+        const QString marks
+            = marksOf(std::vector<qint64>(state.removed.begin() + qsizetype(first),
+                          state.removed.begin() + qsizetype(std::min(state.removed.size(), first + keysPerRead))),
+                bindings);
         state.db.exec(u"DELETE FROM st_stockflow WHERE stockflowid IN (%1)"_s.arg(marks), bindings);
     }
     state.removed.clear();
@@ -445,7 +445,6 @@ void Batch::write()
     RowSets::insert(state.db, u"st_stockflow"_s, ledgerColumns, ledger);
     state.rows.clear();
 }
-
 
 namespace {
 
@@ -598,24 +597,24 @@ void Batch::State::replayRemoved()
             goods << from[i].first;
             marks << u"?"_s;
         }
-        const DataSet rows = db.select(u"WITH v (goodsid, fromid) AS (VALUES %1) SELECT f.goodsid, f.stockflowid, "
-                                       "f.inoutflag, f.billtype, f.typeflag1, f.storeid, f.qty, f.price, f.amt, "
-                                       "f.costbefore, f.costafter FROM v JOIN st_stockflow f ON f.goodsid = "
-                                       "CAST(v.goodsid AS INTEGER) AND f.stockflowid > CAST(v.fromid AS INTEGER) "
-                                       "ORDER BY f.goodsid, f.stockflowid"_s.arg(
-                                           RowSets::valueRows(count, { u"?"_s, u"?"_s })),
-            pairs,
-            { {}, {}, {}, {}, {}, {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(),
-                ResultColumn::amount(), ResultColumn::amount() });
+        const DataSet rows
+            = db.select(u"WITH v (goodsid, fromid) AS (VALUES %1) SELECT f.goodsid, f.stockflowid, "
+                        "f.inoutflag, f.billtype, f.typeflag1, f.storeid, f.qty, f.price, f.amt, "
+                        "f.costbefore, f.costafter FROM v JOIN st_stockflow f ON f.goodsid = "
+                        "CAST(v.goodsid AS INTEGER) AND f.stockflowid > CAST(v.fromid AS INTEGER) "
+                        "ORDER BY f.goodsid, f.stockflowid"_s.arg(RowSets::valueRows(count, { u"?"_s, u"?"_s })),
+                pairs,
+                { {}, {}, {}, {}, {}, {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(),
+                    ResultColumn::amount(), ResultColumn::amount() });
         for (int r = 0; r < rows.rowCount(); ++r) {
             later[rows.value(r, 0).toInt()].push_back({ rows.value(r, 1).toLongLong(), rows.value(r, 2).toInt(),
                 rows.value(r, 3).toString(), rows.value(r, 4).toInt(), rows.value(r, 5).toInt(), moneyAt(rows, r, 6),
                 moneyAt(rows, r, 7), moneyAt(rows, r, 8), moneyAt(rows, r, 9), moneyAt(rows, r, 10) });
         }
-        const DataSet places = db.select(u"SELECT p.goodsid, p.storeid, s.typeflag1, p.stock FROM aa_partstore p "
-                                         "JOIN aa_store s ON s.storeid = p.storeid WHERE p.goodsid IN (%1)"_s.arg(
-                                             marks.join(u", "_s)),
-            goods, { {}, {}, {}, ResultColumn::amount() });
+        const DataSet places
+            = db.select(u"SELECT p.goodsid, p.storeid, s.typeflag1, p.stock FROM aa_partstore p "
+                        "JOIN aa_store s ON s.storeid = p.storeid WHERE p.goodsid IN (%1)"_s.arg(marks.join(u", "_s)),
+                goods, { {}, {}, {}, ResultColumn::amount() });
         for (int r = 0; r < places.rowCount(); ++r) {
             stock[places.value(r, 0).toInt()][places.value(r, 1).toInt()]
                 = { moneyAt(places, r, 3), places.value(r, 2).toInt() };
@@ -758,8 +757,8 @@ void genInout(Database &db, const Caller &caller, std::vector<GeneratedBill *> b
                                                     : batch.out(posted, bill.movement, entry.source, flowKey++);
             const Money qty = line.qty.rounded(2);
             const Money amount = qty * price;
-            lineRows.push_back(
-                { entry.lineKeys[i], bill.billId, line.storeId, line.goodsId, money(qty), money(price), money(amount) });
+            lineRows.push_back({ entry.lineKeys[i], bill.billId, line.storeId, line.goodsId, money(qty), money(price),
+                money(amount) });
             line.price = price;
             line.detailId = entry.lineKeys[i];
             totalQty += qty;
