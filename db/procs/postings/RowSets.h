@@ -11,14 +11,9 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
 #include <vector>
 
 namespace RowSets {
-
-// The statements of `rows` rows of `width` values each: `run(first, count)` is called for each, in order.
-void inStatements(const Database &db, std::size_t rows, int width,
-    const std::function<void(std::size_t first, std::size_t count)> &run);
 
 // "(?, ?, ?), (?, ?, ?)": `count` rows of the terms `marks` each.
 QString valueRows(std::size_t count, const QStringList &marks);
