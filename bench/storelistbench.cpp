@@ -1,8 +1,8 @@
 // 调拨查询 and 盘点查询 (the bill query list template) over 1,000,000 transfers and then 1,000,000 stock-takings, a
 // thousand of each of today's, driven against a real server: each list opening on today's bills, each paging button
-// from the click to the drawn rows, the period 全部业务 and a store search. One list's bills are in the set at a time.
-// Prints the figures; asserts nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND,
-// VELTRA_TEST_PG_SERVER).
+// from the click to the drawn rows, the period 全部业务 with its next and last pages, and a store search. One list's
+// bills are in the set at a time. Prints the figures; asserts nothing. Runs on the backend CTest's variables choose
+// (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   storelistbench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
@@ -71,7 +71,7 @@ void fillDirectories(const ServerProcess &server)
             u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, ?, '螺丝')"_s, { goods, u"G%1"_s.arg(goods) });
 }
 
-// Opens the list, walks its pages, then 全部业务 and a search by the store of search mode `mode`.
+// Opens the list, walks its pages, then 全部业务 (to its last page) and a search by the store of search mode `mode`.
 void walkList(BillList &form, const QString &mode, int rows, const QElapsedTimer &made)
 {
     openAndWalkPages(form, { 1300, 700 }, made);
@@ -80,6 +80,7 @@ void walkList(BillList &form, const QString &mode, int rows, const QElapsedTimer
         form.ComboBox2Change();
     });
     measurePage(u"下一页 of 全部业务"_s, form, [&] { form.SpBtNextClick(); });
+    measurePage(u"尾页 of 全部业务"_s, form, [&] { form.SpBtLastClick(); });
     measurePage(u"%1 分仓 over %2 bills"_s.arg(mode).arg(rows), form, [&] {
         form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(mode));
         form.Edit1->setText(u"分仓"_s);
