@@ -144,14 +144,21 @@ std::map<int, Money> claimableSubsidies(Database &db, const std::vector<int> &sa
         lineIds.push_back(lineId);
     constexpr std::size_t linesPerRead = 500;
     for (std::size_t first = 0; first < lineIds.size(); first += linesPerRead) {
-        QVariantList bindings { issueLine };
+        QVariantList bindings;
         const QString marks = keyMarks(std::vector<int>(lineIds.begin() + qsizetype(first),
                                            lineIds.begin() + qsizetype(std::min(lineIds.size(), first + linesPerRead))),
             bindings);
-        const DataSet returned = db.select(u"SELECT r.referbillid, sum(r.subsidy) FROM ss_saledetail r JOIN ss_sale h "
-                                           "ON h.saleid = r.saleid WHERE r.referbilltype = ? AND r.referbillid IN (%1) "
-                                           "AND h.billstate = 1 AND h.billtype = 1 GROUP BY r.referbillid"_s.arg(marks),
-            bindings, { {}, ResultColumn::amount() });
+        bindings << issueLine;
+        // PostgreSQL plans the bound keys by their values; SQLite, which knows no more than that the column holds one
+        // value, is told to go from the keys (the left side of a CROSS JOIN is its outer loop).
+        const QString lookup = db.dialect() == SqlDialect::PostgreSQL
+            ? u"SELECT r.referbillid, sum(r.subsidy) FROM ss_saledetail r JOIN ss_sale h ON h.saleid = r.saleid "
+              "WHERE r.referbillid IN (%1) AND r.referbilltype = ? AND h.billstate = 1 AND h.billtype = 1 "
+              "GROUP BY r.referbillid"_s.arg(marks)
+            : u"WITH q (id) AS (VALUES (%1)) SELECT r.referbillid, sum(r.subsidy) FROM q CROSS JOIN ss_saledetail r "
+              "JOIN ss_sale h ON h.saleid = r.saleid WHERE r.referbillid = q.id AND r.referbilltype = ? AND "
+              "h.billstate = 1 AND h.billtype = 1 GROUP BY r.referbillid"_s.arg(marks.split(u',').join(u"), ("_s));
+        const DataSet returned = db.select(lookup, bindings, { {}, ResultColumn::amount() });
         for (int r = 0; r < returned.rowCount(); ++r)
             claimable[saleOfLine.at(returned.value(r, 0).toInt())] -= amountAt(returned, r, 1);
     }
