@@ -95,6 +95,7 @@ private Q_SLOTS:
 
     void inOutBillPassAndUnaudit();
     void inOutBillPrintsItsLinesAndCountsItsPrints();
+    void billsOfManyLinesPostAsAWhole();
     void generatedBillsChangeOnlyWithTheirSource_data();
     void generatedBillsChangeOnlyWithTheirSource();
     void repairPartsMoveAtSettlement();
@@ -120,6 +121,8 @@ private:
         return row.isEmpty() ? Money() : row.value(0, 0).value<Money>();
     }
     int count(const QString &sql, const QVariantList &bindings = {}) { return m_set->scalar(sql, bindings).toInt(); }
+    // Every stock figure as text: places, costs, ledger rows and the in/out bills and lines.
+    QString stockTables();
     // A stock-in of `qty` at `price` into a store, passed at once; the bill's key.
     int stockIn(int goods, int store, const QString &qty, const QString &price);
     // A repair after op 1 whose generated bills are 27 (parts out) and 8 (waste in); its key.
@@ -213,6 +216,93 @@ void StockPostingsTest::inOutBillPassAndUnaudit()
     QCOMPARE(count(u"SELECT count(*) FROM st_stockflow WHERE goodsid = ?"_s, { goods }), 0);
     QCOMPARE(noPassDelete(1, in), QStringList({ QString() }));
     QCOMPARE(ledgerFaults(*m_set), QString());
+}
+
+QString StockPostingsTest::stockTables()
+{
+    QString text;
+    for (const QString &sql : { u"SELECT goodsid, storeid, CAST(round(stock * 100) AS INTEGER) FROM aa_partstore "
+                                "ORDER BY goodsid, storeid"_s,
+             u"SELECT goodsid, CAST(round(costprice * 10000) AS INTEGER) FROM aa_goods ORDER BY goodsid"_s,
+             u"SELECT stockflowid, goodsid, storeid, billtype, CAST(round(qty * 100) AS INTEGER), "
+             "CAST(round(amt * 10000) AS INTEGER), CAST(round(costafter * 10000) AS INTEGER) FROM st_stockflow "
+             "ORDER BY stockflowid"_s,
+             u"SELECT count(*), (SELECT count(*) FROM st_inoutdetail) FROM st_inout"_s }) {
+        const DataSet rows = m_set->select(sql);
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            for (int c = 0; c < int(rows.fields().size()); ++c)
+                text += rows.value(r, c).toString() + u' ';
+            text += u'\n';
+        }
+    }
+    return text;
+}
+
+// Bills of more lines than the postings read or write at once: a goods on two lines finds what the first left, a
+// refusal on the last line of a pass or on the first row an un-audit takes back leaves every table as it was, and
+// the bills taken back leave the goods as they found them.
+void StockPostingsTest::billsOfManyLinesPostAsAWhole()
+{
+    constexpr int first = 8100;
+    constexpr int goodsCount = 600;
+    constexpr int last = first + goodsCount - 1;
+    QStringList goods;
+    for (int g = first; g <= last; ++g)
+        goods << u"(%1, 'M%1', '批量件%1')"_s.arg(g);
+    m_set->exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES "_s + goods.join(u", "_s));
+    const QString start = stockTables();
+    const QString lastShort = u"【M%1 批量件%1】在【总仓】的库存不足！"_s.arg(last);
+
+    // Each goods 10 in at 2 and then 10 at 4: the second line averages with the first.
+    StockSave in(1, 0, true);
+    in.head(0);
+    for (const QString &price : { u"2"_s, u"4"_s }) {
+        for (int g = first; g <= last; ++g)
+            in.line(goodStore, g, u"10"_s, price);
+    }
+    const QStringList inReply = save(in);
+    QCOMPARE(inReply.value(0), QString());
+    const int inBill = inReply.value(1).toInt();
+    const DataSet costs = m_set->select(u"SELECT DISTINCT costprice FROM aa_goods WHERE goodsid BETWEEN ? AND ?"_s,
+        { first, last }, { ResultColumn::amount() });
+    QCOMPARE(costs.rowCount(), 1);
+    QCOMPARE(costs.value(0, 0).value<Money>(), Money::fromInt(3));
+    QCOMPARE(stockOf(last, goodStore), Money::fromInt(20));
+    QCOMPARE(ledgerFaults(*m_set), QString());
+    QCOMPARE(stockValueFaults(*m_set, first, last), QString());
+
+    // Each goods 15 out, and the last one more on the last line: refused by that line, nothing of it kept.
+    const auto outBill = [&](const QString &lastQty) {
+        StockSave out(1, 0, true);
+        out.head(1);
+        for (int g = first; g <= last; ++g)
+            out.line(goodStore, g, u"15"_s, u"0"_s);
+        return out.line(goodStore, last, lastQty, u"0"_s);
+    };
+    const QString stocked = stockTables();
+    QCOMPARE(save(outBill(u"6"_s)).value(0), lastShort);
+    QCOMPARE(stockTables(), stocked);
+    const QStringList outReply = save(outBill(u"5"_s));
+    QCOMPARE(outReply.value(0), QString());
+    QCOMPARE(stockOf(last, goodStore), Money());
+    QCOMPARE(stockOf(first, goodStore), Money::fromInt(5));
+    QCOMPARE(ledgerFaults(*m_set), QString());
+    QCOMPARE(stockValueFaults(*m_set, first, last), QString());
+
+    // The in bill's newest row is the last goods' second line, whose stock is out: refused, nothing taken back.
+    const QString issued = stockTables();
+    QCOMPARE(noPassDelete(0, inBill), QStringList({ lastShort }));
+    QCOMPARE(stockTables(), issued);
+    QCOMPARE(noPassDelete(0, outReply.value(1).toInt()), QStringList({ QString() }));
+    QCOMPARE(noPassDelete(0, inBill), QStringList({ QString() }));
+    QCOMPARE(noPassDelete(1, inBill), QStringList({ QString() }));
+    QCOMPARE(noPassDelete(1, outReply.value(1).toInt()), QStringList({ QString() }));
+    // Nothing is left but the places the bills made, empty.
+    QCOMPARE(count(u"SELECT count(*) FROM aa_partstore WHERE goodsid BETWEEN ? AND ? AND storeid = ? AND stock = 0"_s,
+                 { first, last, goodStore }),
+        goodsCount);
+    m_set->exec(u"DELETE FROM aa_partstore WHERE goodsid BETWEEN ? AND ?"_s, { first, last });
+    QCOMPARE(stockTables(), start);
 }
 
 // The print data of an in/out bill: the head with its type, the lines with their stores; a print of the head is

@@ -58,8 +58,14 @@ void postAdjustment(const Posting &posting)
     const StockPostings::Source source { adjustLedgerKind, posting.billId, head.value(0, 0).toString(), QString(),
         head.value(0, 1).toString(), Formats::now(), head.value(0, 2).toInt(), head.value(0, 3).toInt(),
         head.value(0, 4).toInt(), posting.operatorId };
-    for (const AdjustLine &line : adjustLines(db, posting.billId))
-        StockPostings::revalue(db, posting.caller, line.goodsId, line.newCost, source, line.detailId);
+    const std::vector<AdjustLine> lines = adjustLines(db, posting.billId);
+    QList<int> goods;
+    for (const AdjustLine &line : lines)
+        goods << line.goodsId;
+    StockPostings::Batch batch(db, posting.caller, {}, goods);
+    for (const AdjustLine &line : lines)
+        batch.revalue(line.goodsId, line.newCost, source, line.detailId);
+    batch.write();
     // Each line's row tells the cost it found and the difference; the good stock stays as it was.
     db.exec(u"UPDATE st_adjustdetail SET postcost = (SELECT r.costbefore FROM st_stockflow r WHERE r.referbilltype = ? "
             "AND r.referbillid = ? AND r.referdetailid = st_adjustdetail.adjustdetailid), postamt = (SELECT CASE "

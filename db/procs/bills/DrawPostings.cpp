@@ -85,17 +85,21 @@ std::vector<StockPostings::Movement> movementsOf(
     return movements;
 }
 
-// Locks the places of the movements in each of `stores` and reserves one ledger key per row to write.
-int lockPlaces(const Posting &posting, const std::vector<StockPostings::Movement> &movements, QList<int> stores)
+// The places of the movements in each of `stores`.
+QList<StockPostings::Place> placesOf(const std::vector<StockPostings::Movement> &movements, QList<int> stores)
 {
     QList<StockPostings::Place> places;
     for (const StockPostings::Movement &movement : movements) {
         for (int store : stores)
             places.append({ movement.goodsId, store });
     }
-    StockPostings::lock(posting.db, posting.caller, places);
-    const int rows = int(movements.size() * stores.size());
-    return rows == 0 ? 0 : Procedures::reserveKeys(posting.db, u"st_stockflow"_s, rows);
+    return places;
+}
+
+// One ledger key per row to write, reserved once the places are locked.
+int reservedKeys(const Posting &posting, std::size_t rows)
+{
+    return rows == 0 ? 0 : Procedures::reserveKeys(posting.db, u"st_stockflow"_s, int(rows));
 }
 
 void postDraw(const Posting &posting)
@@ -116,15 +120,16 @@ void postDraw(const Posting &posting)
     const int inStore = head.value(0, 2).toInt();
     const std::vector<StockPostings::Movement> movements
         = movementsOf(db, u"st_drawdetail"_s, u"draw"_s, posting.billId, outStore);
-    int key = lockPlaces(posting, movements, { outStore, inStore });
+    StockPostings::Batch batch(db, posting.caller, placesOf(movements, { outStore, inStore }));
+    int key = reservedKeys(posting, movements.size() * 2);
     const StockPostings::Source source = sourceOf(posting, drawLedgerKind, head, 3);
     for (StockPostings::Movement movement : movements) {
         // In at the value it left with: the cost on good stock, nothing on waste.
-        movement.price
-            = StockPostings::stockOut(db, posting.caller, movement, QString::fromUtf8(type.outName), source, key++);
+        movement.price = batch.out(movement, QString::fromUtf8(type.outName), source, key++);
         movement.storeId = inStore;
-        StockPostings::stockIn(db, posting.caller, movement, QString::fromUtf8(type.inName), source, key++);
+        batch.in(movement, QString::fromUtf8(type.inName), source, key++);
     }
+    batch.write();
 }
 
 void postWriteOff(const Posting &posting)
@@ -139,10 +144,12 @@ void postWriteOff(const Posting &posting)
     const int store = head.value(0, 1).toInt();
     const std::vector<StockPostings::Movement> movements
         = movementsOf(db, u"st_wastemanagedetail"_s, u"wastemanage"_s, posting.billId, store);
-    int key = lockPlaces(posting, movements, { store });
+    StockPostings::Batch batch(db, posting.caller, placesOf(movements, { store }));
+    int key = reservedKeys(posting, movements.size());
     const StockPostings::Source source = sourceOf(posting, writeOffLedgerKind, head, 3);
     for (const StockPostings::Movement &movement : movements)
-        StockPostings::stockOut(db, posting.caller, movement, u"核销出库"_s, source, key++);
+        batch.out(movement, u"核销出库"_s, source, key++);
+    batch.write();
     const QString refusal = OpenItems::open(db, posting.caller,
         { head.value(0, 0).toInt(), writeOffItemKind, posting.billId, source.billCode, source.billDate,
             head.value(0, 5), posting.operatorId, head.value(0, 2).value<Money>() });

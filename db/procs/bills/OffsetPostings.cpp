@@ -103,13 +103,11 @@ void offset(const Posting &posting, bool reverse)
     // An offset of nothing settles nothing: refused like any amount beyond what is open.
     if (lines.allocations[Receivable].isEmpty())
         throw PostingRefused(OpenItems::beyondAvailableText());
-    // Receivable items before payable ones, each side in key order: the same order for every offset.
-    const int partnerId = offsetPartner(posting.db, posting.billId);
-    for (const OffsetSide side : { Receivable, Payable }) {
-        if (const QString refusal = OpenItems::settle(posting.db, partnerId, side, lines.allocations[side]);
-            !refusal.isEmpty())
-            throw PostingRefused(refusal);
-    }
+    // Both sides' items in key order: the order every settlement locks them in.
+    if (const QString refusal = OpenItems::settle(posting.db, offsetPartner(posting.db, posting.billId),
+            lines.allocations[Receivable], lines.allocations[Payable]);
+        !refusal.isEmpty())
+        throw PostingRefused(refusal);
 }
 
 } // namespace BillPostings

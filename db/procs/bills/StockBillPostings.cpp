@@ -73,17 +73,18 @@ void stock(const Posting &posting, bool reverse)
         movements.push_back(movement);
         places.append({ movement.goodsId, movement.storeId });
     }
-    StockPostings::lock(db, posting.caller, places);
+    StockPostings::Batch batch(db, posting.caller, places);
     const StockPostings::Source source { handMade, posting.billId, head.value(0, 1).toString(), QString(),
         head.value(0, 2).toString(), Formats::now(), head.value(0, 3).toInt(), head.value(0, 4).toInt(),
         head.value(0, 5).toInt(), posting.operatorId };
     int key = movements.empty() ? 0 : Procedures::reserveKeys(db, u"st_stockflow"_s, int(movements.size()));
     for (const StockPostings::Movement &movement : movements) {
         if (direction == 0)
-            StockPostings::stockIn(db, posting.caller, movement, u"其它入库"_s, source, key++);
+            batch.in(movement, u"其它入库"_s, source, key++);
         else
-            StockPostings::stockOut(db, posting.caller, movement, u"其它出库"_s, source, key++);
+            batch.out(movement, u"其它出库"_s, source, key++);
     }
+    batch.write();
 }
 
 } // namespace BillPostings

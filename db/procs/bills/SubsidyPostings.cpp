@@ -109,21 +109,60 @@ QString savedRefusal(Database &db, int billId)
     return {};
 }
 
-// The subsidy of sale `sale` (SQL) that is open to claims besides its own claim: its lines' subsidy less that of the
-// audited returns quoting them.
-QString claimableSql(const QString &sale)
+// "?, ?, ?" for the keys, which are appended to `bindings`.
+template<typename Keys> QString keyMarks(const Keys &keys, QVariantList &bindings)
 {
-    return u"coalesce((SELECT sum(d.subsidy) FROM ss_saledetail d WHERE d.saleid = %1), 0) - "
-           "coalesce((SELECT sum(r.subsidy) FROM ss_saledetail q JOIN ss_saledetail r ON r.referbillid = "
-           "q.saledetailid AND r.referbilltype = %2 JOIN ss_sale h ON h.saleid = r.saleid AND h.billstate = 1 AND "
-           "h.billtype = 1 WHERE q.saleid = %1), 0)"_s.arg(sale)
-               .arg(issueLine);
+    QStringList marks;
+    for (const auto &key : keys) {
+        marks << u"?"_s;
+        bindings << key;
+    }
+    return marks.join(u',');
 }
 
-Money claimableSubsidy(Database &db, int saleId)
+// The subsidy of each sale that is open to claims besides its own claim: its lines' subsidy less that of the audited
+// returns quoting them. The returns are looked up by the keys of the lines they quote: most lines quote nothing
+// (referbillid 0), so a lookup by a line of the same table would be planned as a scan of every line.
+std::map<int, Money> claimableSubsidies(Database &db, const std::vector<int> &saleIds)
 {
-    return amountOf(
-        db.select(u"SELECT "_s + claimableSql(u"?"_s), { saleId, saleId }, { ResultColumn::amount() }).value(0, 0));
+    std::map<int, Money> claimable;
+    if (saleIds.empty())
+        return claimable;
+    std::map<int, int> saleOfLine;
+    QVariantList sales;
+    const DataSet lines = db.select(
+        u"SELECT saledetailid, saleid, subsidy FROM ss_saledetail WHERE saleid IN (%1)"_s.arg(keyMarks(saleIds, sales)),
+        sales, { {}, {}, ResultColumn::amount() });
+    for (const int saleId : saleIds)
+        claimable[saleId] = Money();
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        saleOfLine[lines.value(r, 0).toInt()] = lines.value(r, 1).toInt();
+        claimable[lines.value(r, 1).toInt()] += amountAt(lines, r, 2);
+    }
+    std::vector<int> lineIds;
+    for (const auto &[lineId, saleId] : saleOfLine)
+        lineIds.push_back(lineId);
+    constexpr std::size_t linesPerRead = 500;
+    for (std::size_t first = 0; first < lineIds.size(); first += linesPerRead) {
+        QVariantList bindings;
+        const QString marks = keyMarks(std::vector<int>(lineIds.begin() + qsizetype(first),
+                                           lineIds.begin() + qsizetype(std::min(lineIds.size(), first + linesPerRead))),
+            bindings);
+        bindings << issueLine;
+        // PostgreSQL plans the bound keys by their values; SQLite, which knows no more than that the column holds one
+        // value, is told to go from the keys (the left side of a CROSS JOIN is its outer loop).
+        const QString lookup = db.dialect() == SqlDialect::PostgreSQL
+            ? u"SELECT r.referbillid, sum(r.subsidy) FROM ss_saledetail r JOIN ss_sale h ON h.saleid = r.saleid "
+              "WHERE r.referbillid IN (%1) AND r.referbilltype = ? AND h.billstate = 1 AND h.billtype = 1 "
+              "GROUP BY r.referbillid"_s.arg(marks)
+            : u"WITH q (id) AS (VALUES (%1)) SELECT r.referbillid, sum(r.subsidy) FROM q CROSS JOIN ss_saledetail r "
+              "JOIN ss_sale h ON h.saleid = r.saleid WHERE r.referbillid = q.id AND r.referbilltype = ? AND "
+              "h.billstate = 1 AND h.billtype = 1 GROUP BY r.referbillid"_s.arg(marks.split(u',').join(u"), ("_s));
+        const DataSet returned = db.select(lookup, bindings, { {}, ResultColumn::amount() });
+        for (int r = 0; r < returned.rowCount(); ++r)
+            claimable[saleOfLine.at(returned.value(r, 0).toInt())] -= amountAt(returned, r, 1);
+    }
+    return claimable;
 }
 
 // Moves the claim of every sale of the bill by what the bill claims of it (raised for sign 1, lowered for -1), refused
@@ -134,28 +173,28 @@ void moveClaims(Database &db, int billId, int sign)
     const std::map<int, Money> claims = claimsOf(db, billId);
     if (claims.empty())
         return;
-    QStringList keys;
+    std::vector<int> keys;
+    for (const auto &[saleId, claimed] : claims)
+        keys.push_back(saleId);
     QVariantList saleIds;
-    for (const auto &[saleId, claimed] : claims) {
-        keys << u"?"_s;
-        saleIds << saleId;
-    }
-    const QString listed = keys.join(u',');
-    const DataSet sales = db.select(u"SELECT s.saleid, s.checkamt, %1 FROM ss_sale s WHERE s.saleid IN (%2) "
-                                    "ORDER BY s.saleid%3"_s.arg(claimableSql(u"s.saleid"_s), listed, forUpdate(db)),
-        saleIds, { {}, ResultColumn::amount(), ResultColumn::amount() });
+    const QString listed = keyMarks(keys, saleIds);
+    const DataSet sales = db.select(u"SELECT s.saleid, s.checkamt FROM ss_sale s WHERE s.saleid IN (%1) "
+                                    "ORDER BY s.saleid%2"_s.arg(listed, forUpdate(db)),
+        saleIds, { {}, ResultColumn::amount() });
+    const std::map<int, Money> claimable = claimableSubsidies(db, keys);
     // PostgreSQL types a bound value of a CASE by itself: as text, unless told.
     const QString claimCase
         = db.dialect() == SqlDialect::PostgreSQL ? u" WHEN ? THEN CAST(? AS numeric)"_s : u" WHEN ? THEN ?"_s;
     QString cases;
     QVariantList bindings;
     for (int r = 0; r < sales.rowCount(); ++r) {
-        const Money claimed = claims.at(sales.value(r, 0).toInt());
+        const int saleId = sales.value(r, 0).toInt();
+        const Money claimed = claims.at(saleId);
         const Money claim = amountAt(sales, r, 1) + (sign > 0 ? claimed : -claimed);
-        if (claim < Money() || claim > amountAt(sales, r, 2))
+        if (claim < Money() || claim > claimable.at(saleId))
             throw PostingRefused(OpenItems::beyondAvailableText());
         cases += claimCase;
-        bindings << sales.value(r, 0) << QVariant::fromValue(claim);
+        bindings << saleId << QVariant::fromValue(claim);
     }
     if (sales.rowCount() != int(claims.size()))
         throw PostingRefused(u"销售单不存在，请重新选择！"_s);
@@ -216,8 +255,12 @@ void checkReturnedSubsidy(Database &db, int returnId)
                                     "s.saleid = q.saleid WHERE r.saleid = ? AND r.referbilltype = ? "
                                     "GROUP BY q.saleid, s.billcode, s.checkamt ORDER BY q.saleid"_s,
         { returnId, Subsidy::issueLine }, { {}, {}, ResultColumn::amount(), ResultColumn::amount() });
+    std::vector<int> saleIds;
+    for (int r = 0; r < sales.rowCount(); ++r)
+        saleIds.push_back(sales.value(r, 0).toInt());
+    const std::map<int, Money> claimable = Subsidy::claimableSubsidies(db, saleIds);
     for (int r = 0; r < sales.rowCount(); ++r) {
-        const Money left = Subsidy::claimableSubsidy(db, sales.value(r, 0).toInt()) - amountAt(sales, r, 3);
+        const Money left = claimable.at(sales.value(r, 0).toInt()) - amountAt(sales, r, 3);
         if (amountAt(sales, r, 2) > left)
             throw PostingRefused(u"销售单【%1】的补贴已对帐，不能退货！"_s.arg(sales.value(r, 1).toString()));
     }

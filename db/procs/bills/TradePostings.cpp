@@ -3,6 +3,7 @@
 #include "ProcedureSupport.h"
 #include "postings/OpenItems.h"
 #include "postings/PostingRefused.h"
+#include "postings/RowSets.h"
 
 #include <map>
 
@@ -57,29 +58,35 @@ DataSet quotedLine(Database &db, const QuotedTable &table, int lineId, bool lock
 }
 
 namespace {
-void moveQuote(Database &db, const QuotedTable &table, int partnerId, int lineId, int goodsId, Money delta)
+constexpr qsizetype quotesPerRead = 256;
+
+// The quoted lines `lineIds` (in key order) with their bills' state, kind and partner, locked: key, qty, counter,
+// goods, state, kind, partner.
+std::map<int, std::vector<QVariant>> lockedQuotedLines(
+    Database &db, const QuotedTable &table, const QList<int> &lineIds)
 {
-    const DataSet line = quotedLine(db, table, lineId, true);
-    if (line.isEmpty())
-        throw PostingRefused(OpenItems::partyText(u"引用单据"_s));
-    if (delta > Money()) {
-        if (line.value(0, 2).toInt() != goodsId || line.value(0, 3).toInt() != 1 || line.value(0, 4).toInt() != 0)
-            throw PostingRefused(OpenItems::partyText(u"引用单据"_s));
-        if (table.partner && line.value(0, 5).toInt() != partnerId)
-            throw PostingRefused(OpenItems::partyText(QString::fromUtf8(table.partnerName)));
+    const QString partner = table.partner ? u"h."_s + QLatin1String(table.partner) : u"0"_s;
+    std::map<int, std::vector<QVariant>> found;
+    for (qsizetype first = 0; first < lineIds.size(); first += quotesPerRead) {
+        QVariantList bindings;
+        QStringList marks;
+        for (int lineId : lineIds.mid(first, quotesPerRead)) {
+            bindings << lineId;
+            marks << u"?"_s;
+        }
+        const DataSet rows = db.select(
+            u"SELECT d.%6, d.qty, d.%8, d.goodsid, h.billstate, %1, %2 FROM %3 d JOIN %4 h "
+            "ON h.%5 = d.%5 WHERE d.%6 IN (%7) ORDER BY d.%6%9"_s.arg(QLatin1String(table.headType), partner,
+                QLatin1String(table.lines), QLatin1String(table.head), QLatin1String(table.headKey),
+                QLatin1String(table.lineKey), marks.join(u", "_s), QLatin1String(table.counter), forUpdate(db)),
+            bindings);
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            std::vector<QVariant> &row = found[rows.value(r, 0).toInt()];
+            for (int column = 0; column < 7; ++column)
+                row.push_back(rows.value(r, column));
+        }
     }
-    const Money quoted = amountAt(line, 0, 1) + delta;
-    const Money qty = amountAt(line, 0, 0);
-    if (quoted > qty || quoted < Money())
-        throw PostingRefused(OpenItems::beyondAvailableText());
-    QString sets = QLatin1String(table.counter) + u" = ?"_s;
-    QVariantList bindings { QVariant::fromValue(quoted) };
-    if (table.keepsOpen) {
-        sets += u", notqty = ?"_s;
-        bindings << QVariant::fromValue(qty - quoted);
-    }
-    db.exec(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(QLatin1String(table.lines), sets, QLatin1String(table.lineKey)),
-        bindings << lineId);
+    return found;
 }
 } // namespace
 
@@ -96,8 +103,37 @@ void moveQuotes(Database &db, const QuotedTable &table, int quotedType, int part
         quote.first = line.goodsId;
         quote.second += line.qty;
     }
+    QList<int> lineIds;
     for (const auto &[lineId, quote] : quotes)
-        moveQuote(db, table, partnerId, lineId, quote.first, sign > 0 ? quote.second : -quote.second);
+        lineIds << lineId;
+    const std::map<int, std::vector<QVariant>> quoted = lockedQuotedLines(db, table, lineIds);
+    // Each line checked in key order, then all set by one statement.
+    std::vector<QVariantList> counters;
+    for (const auto &[lineId, quote] : quotes) {
+        const auto line = quoted.find(lineId);
+        if (line == quoted.end())
+            throw PostingRefused(OpenItems::partyText(u"引用单据"_s));
+        const std::vector<QVariant> &row = line->second;
+        const Money delta = sign > 0 ? quote.second : -quote.second;
+        if (delta > Money()) {
+            if (row[3].toInt() != quote.first || row[4].toInt() != 1 || row[5].toInt() != 0)
+                throw PostingRefused(OpenItems::partyText(u"引用单据"_s));
+            if (table.partner && row[6].toInt() != partnerId)
+                throw PostingRefused(OpenItems::partyText(QString::fromUtf8(table.partnerName)));
+        }
+        const Money qty = amountOf(row[1]);
+        const Money counted = amountOf(row[2]) + delta;
+        if (counted > qty || counted < Money())
+            throw PostingRefused(OpenItems::beyondAvailableText());
+        counters.push_back({ lineId, QVariant::fromValue(counted) });
+        if (table.keepsOpen)
+            counters.back() << QVariant::fromValue(qty - counted);
+    }
+    QList<RowSets::Column> columns { { QLatin1String(table.counter), u"NUMERIC"_s } };
+    if (table.keepsOpen)
+        columns.append({ u"notqty"_s, u"NUMERIC"_s });
+    RowSets::update(
+        db, QLatin1String(table.lines), { { QLatin1String(table.lineKey), u"INTEGER"_s } }, columns, counters);
 }
 
 } // namespace TradePostings

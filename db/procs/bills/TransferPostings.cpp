@@ -2,6 +2,7 @@
 
 #include "Formats.h"
 #include "numbers/NumberProcedures.h"
+#include "postings/RowSets.h"
 #include "postings/StockPostings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -94,14 +95,15 @@ void transfer(const Posting &posting, bool reverse)
         places << StockPostings::Place { outs.back().goodsId, outStore }
                << StockPostings::Place { outs.back().goodsId, inStore };
     }
-    StockPostings::lock(db, posting.caller, places);
+    StockPostings::Batch batch(db, posting.caller, places);
     int key = outs.empty() ? 0 : Procedures::reserveKeys(db, u"st_stockflow"_s, int(outs.size()) * 2);
     for (const StockPostings::Movement &out : outs) {
         StockPostings::Movement in = out;
         in.storeId = inStore;
-        in.price = StockPostings::stockOut(db, posting.caller, out, u"调拨出库"_s, head->source, key++);
-        StockPostings::stockIn(db, posting.caller, in, u"调拨入库"_s, head->source, key++);
+        in.price = batch.out(out, u"调拨出库"_s, head->source, key++);
+        batch.in(in, u"调拨入库"_s, head->source, key++);
     }
+    batch.write();
 }
 
 void stockTaking(const Posting &posting, bool reverse)
@@ -123,13 +125,13 @@ void stockTaking(const Posting &posting, bool reverse)
             { {}, {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount() });
     std::vector<std::pair<StockPostings::Movement, bool>> moves; // the movement, true for a stock-in
     QList<StockPostings::Place> places;
+    std::vector<QVariantList> corrected;
     for (int r = 0; r < lines.rowCount(); ++r) {
         // The difference is the count less the book, whatever the client sent as plqty.
         const Money difference = lines.value(r, 3).value<Money>() - lines.value(r, 2).value<Money>();
         if (difference != lines.value(r, 4).value<Money>()) {
-            db.exec(u"UPDATE st_baldetail SET plqty = ?, plamt = ? WHERE baldetailid = ?"_s,
-                { QVariant::fromValue(difference), QVariant::fromValue(difference * lines.value(r, 5).value<Money>()),
-                    lines.value(r, 0) });
+            corrected.push_back({ lines.value(r, 0), QVariant::fromValue(difference),
+                QVariant::fromValue(difference * lines.value(r, 5).value<Money>()) });
         }
         if (difference == Money())
             continue;
@@ -137,14 +139,17 @@ void stockTaking(const Posting &posting, bool reverse)
         moves.emplace_back(movementOf(lines, r, store, in ? difference : -difference), in);
         places << StockPostings::Place { moves.back().first.goodsId, store };
     }
-    StockPostings::lock(db, posting.caller, places);
+    RowSets::update(db, u"st_baldetail"_s, { { u"baldetailid"_s, u"INTEGER"_s } },
+        { { u"plqty"_s, u"NUMERIC"_s }, { u"plamt"_s, u"NUMERIC"_s } }, corrected);
+    StockPostings::Batch batch(db, posting.caller, places);
     int key = moves.empty() ? 0 : Procedures::reserveKeys(db, u"st_stockflow"_s, int(moves.size()));
     for (const auto &[movement, in] : moves) {
         if (in)
-            StockPostings::stockIn(db, posting.caller, movement, u"盘点入库"_s, head->source, key++);
+            batch.in(movement, u"盘点入库"_s, head->source, key++);
         else
-            StockPostings::stockOut(db, posting.caller, movement, u"盘点出库"_s, head->source, key++);
+            batch.out(movement, u"盘点出库"_s, head->source, key++);
     }
+    batch.write();
 }
 
 } // namespace BillPostings

@@ -1,6 +1,7 @@
 #include "OpenItems.h"
 
 #include "ProcedureSupport.h"
+#include "RowSets.h"
 #include "numbers/NumberProcedures.h"
 
 #include <QDate>
@@ -22,6 +23,13 @@ QString keyList(const QList<int> &keys)
     for (int key : keys)
         texts << QString::number(key);
     return texts.join(u',');
+}
+
+// Sets the settled amounts (counteractid, referamt) of items.
+void setReferred(Database &db, const std::vector<QVariantList> &items)
+{
+    RowSets::update(
+        db, u"ac_counteract"_s, { { u"counteractid"_s, u"INTEGER"_s } }, { { u"referamt"_s, u"NUMERIC"_s } }, items);
 }
 
 } // namespace
@@ -108,12 +116,24 @@ QString drop(Database &db, int chargeType, int referBillId)
 
 QString settle(Database &db, int partnerId, int side, const QList<Allocation> &allocations)
 {
-    // One amount per item, each part positive.
-    QMap<int, Money> amounts;
-    for (const Allocation &allocation : allocations) {
-        if (allocation.amount <= Money())
-            return beyondAvailableText();
-        amounts[allocation.itemId] += allocation.amount;
+    const QList<Allocation> none;
+    return side == 0 ? settle(db, partnerId, allocations, none) : settle(db, partnerId, none, allocations);
+}
+
+QString settle(Database &db, int partnerId, const QList<Allocation> &receivable, const QList<Allocation> &payable)
+{
+    // One amount per item, each part positive; an item named on both sides is on the wrong one for one of them.
+    QMap<int, std::pair<int, Money>> amounts; // item: side, amount
+    for (const int side : { 0, 1 }) {
+        for (const Allocation &allocation : side == 0 ? receivable : payable) {
+            if (allocation.amount <= Money())
+                return beyondAvailableText();
+            auto &[itemSide, amount] = amounts[allocation.itemId];
+            if (amount != Money() && itemSide != side)
+                return beyondAvailableText();
+            itemSide = side;
+            amount += allocation.amount;
+        }
     }
     if (amounts.isEmpty())
         return {};
@@ -122,15 +142,16 @@ QString settle(Database &db, int partnerId, int side, const QList<Allocation> &a
         "WHERE counteractid IN (%1) ORDER BY counteractid%2"_s.arg(keyList(amounts.keys()), lockClause(db)));
     if (items.rowCount() != amounts.size())
         return beyondAvailableText();
+    std::vector<QVariantList> settled;
     for (int r = 0; r < items.rowCount(); ++r) {
-        const int itemId = items.value(r, 0).toInt();
-        const Money referred = amountOf(items.value(r, 4)) + amounts.value(itemId);
+        const auto &[side, amount] = amounts[items.value(r, 0).toInt()];
+        const Money referred = amountOf(items.value(r, 4)) + amount;
         if (items.value(r, 1).toInt() != partnerId || items.value(r, 2).toInt() != side
             || referred > amountOf(items.value(r, 3)))
             return beyondAvailableText();
-        db.exec(u"UPDATE ac_counteract SET referamt = ? WHERE counteractid = ?"_s,
-            { QVariant::fromValue(referred), itemId });
+        settled.push_back({ items.value(r, 0), QVariant::fromValue(referred) });
     }
+    setReferred(db, settled);
     refreshPartners(db, { partnerId });
     return {};
 }
@@ -146,16 +167,17 @@ void unsettle(Database &db, const QList<Allocation> &allocations)
         u"SELECT counteractid, companyid, referamt FROM ac_counteract "
         "WHERE counteractid IN (%1) ORDER BY counteractid%2"_s.arg(keyList(amounts.keys()), lockClause(db)));
     QList<int> partners;
+    std::vector<QVariantList> settled;
     for (int r = 0; r < items.rowCount(); ++r) {
         const int itemId = items.value(r, 0).toInt();
         const Money referred = amountOf(items.value(r, 2)) - amounts.value(itemId);
         // Only what an audited bill settled comes back; anything else is a broken ledger, not a refusal.
         if (referred < Money())
             throw MessageError(u"open item %1 would be settled below zero"_s.arg(itemId));
-        db.exec(u"UPDATE ac_counteract SET referamt = ? WHERE counteractid = ?"_s,
-            { QVariant::fromValue(referred), itemId });
+        settled.push_back({ itemId, QVariant::fromValue(referred) });
         partners << items.value(r, 1).toInt();
     }
+    setReferred(db, settled);
     refreshPartners(db, partners);
 }
 

@@ -53,6 +53,8 @@ struct Allocation
 // Settles the allocations of one bill of partner `partnerId` on side `side`: refused when an item is missing, of
 // another partner or side, an amount is not positive, or an item would be settled beyond its total.
 QString settle(Database &db, int partnerId, int side, const QList<Allocation> &allocations);
+// The same for the allocations of both sides at once, in one read and one write of the items and the partner.
+QString settle(Database &db, int partnerId, const QList<Allocation> &receivable, const QList<Allocation> &payable);
 
 // Takes back allocations that settle() booked.
 void unsettle(Database &db, const QList<Allocation> &allocations);

@@ -17,6 +17,7 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,20 +56,39 @@ struct Movement
 // A place (goodsid, storeid).
 using Place = QPair<int, int>;
 
-// Locks the goods of the places and then the places, in order; a place the goods does not have yet is created with
-// stock 0. Refuses a goods item or store that does not exist.
-void lock(Database &db, const Caller &caller, QList<Place> places);
+// The movements of one posting, valued as they come and written together. The goods and places named at the start
+// are read once (on PostgreSQL locked, the goods by goodsid and then the places by (goodsid, storeid); a place the
+// goods does not have yet is made with stock 0, and a goods or store that does not exist is refused); each movement is
+// checked and valued against what the movements before it left, and write() stores the stock, the costs and the
+// ledger rows in a few statements. Until write() nothing of it is in the database: a refusal leaves it all unwritten.
+class Batch
+{
+public:
+    Batch(Database &db, const Caller &caller, QList<Place> places, QList<int> goods = {});
+    ~Batch();
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
 
-// Posts one movement under `name` (the movement's name in the ledger) and answers the price it was valued at.
-// Into a waste store at 0; into a good store at the movement's price (or the cost), averaging the cost. The ledger
-// row gets `key` (reserved after the lock, Procedures::reserveKeys), or a key drawn now when it is 0.
-Money stockIn(Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source,
-    int key = 0);
-// Out at the current cost (0 from a waste store); refuses stock below zero unless the goods allows it.
-Money stockOut(Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source,
-    int key = 0);
-// Sets the goods' cost: the difference over its good stock becomes a value row without store and quantity.
-void revalue(Database &db, const Caller &caller, int goodsId, Money newCost, const Source &source, int detailId = 0);
+    // Into a waste store at 0; into a good store at the movement's price (or the cost), averaging the cost. The
+    // ledger row gets `key` (reserved after the lock, Procedures::reserveKeys), or a key drawn at write() when it is
+    // 0. Answers the price it was valued at.
+    Money in(const Movement &movement, const QString &name, const Source &source, int key = 0);
+    // Out at the current cost (0 from a waste store); refuses stock below zero unless the goods allows it.
+    Money out(const Movement &movement, const QString &name, const Source &source, int key = 0);
+    // Sets the goods' cost: the difference over its good stock becomes a value row without store and quantity.
+    void revalue(int goodsId, Money newCost, const Source &source, int detailId = 0);
+    // Takes back posted ledger rows (stockflowid, inoutflag, typeflag1, storeid, goodsid, qty, amt, costbefore, ...;
+    // newest first), as unpost() does: their stock is undone now, refusing stock below zero unless the goods allows
+    // it; at write() the rows go and each goods' later rows are valued again from the first one taken back.
+    void remove(const DataSet &rows);
+    // Stores what the movements since the last write() changed.
+    void write();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 // Removes the rows of one stock bill, newest first, undoing their stock. The moving average of each goods is then
 // computed again from the first removed row on: the goods' later rows are valued in their order as if the removed
 // rows had never been posted (outs at the cost they now find, ins at their price, a revaluation's difference anew)
