@@ -163,8 +163,10 @@ std::vector<Table> billTables()
 {
     return {
         // Purchasing.
-        billHead("pp_order", "orderid",
-            { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt, { "endflag", Flag } }),
+        // The due-order reminders read the open orders by their expected date.
+        withIndexes(billHead("pp_order", "orderid",
+                        { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt, { "endflag", Flag } }),
+            { { "billstate, endflag, revdate" } }),
         goodsLines("pp_orderdetail", "orderdetailid", "orderid",
             goodsLine({ { "notqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
         billHead("pp_purchase", "purchaseid",
@@ -181,11 +183,12 @@ std::vector<Table> billTables()
         // Sales.
         // An order keeps its own contact, like a sale, and the whole-bill discount and price set it was priced with
         // (a discount left out is none: 1).
-        billHead("ss_order", "orderid",
-            { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
-                { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty, totalAmt,
-                { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
-                { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text } }),
+        withIndexes(billHead("ss_order", "orderid",
+                        { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
+                            { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty, totalAmt,
+                            { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
+                            { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text } }),
+            { { "billstate, endflag, revdate" } }),
         goodsLines("ss_orderdetail", "orderdetailid", "orderid",
             goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
                 { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
@@ -320,7 +323,8 @@ std::vector<Table> billTables()
                     { "phone", Text }, { "adr", Text }, { "startordertime", DateTime }, { "endordertime", DateTime },
                     { "shopno", Text }, { "buydate", Date }, { "invoiceno", Text }, { "carno", Text }, { "myno", Text },
                     { "priorityid", Integer }, { "serviceplanid", Integer }, { "serviceplanremark", Text } }),
-            { { "billstate, billdate" }, { "billstate, empdate" } }),
+            { { "billstate, billdate" }, { "billstate, empdate" }, { "billstate, startordertime" },
+                { "billstate, endordertime" } }),
         goodsLines("ex_expressdetail", "expressdetailid", "expressid",
             { { "storeid", Integer }, { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
                 { "referbilltype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" },
