@@ -163,12 +163,13 @@ std::vector<Table> billTables()
 {
     return {
         // Purchasing.
-        // The due-order reminders read the open orders by their expected date.
-        withIndexes(billHead("pp_order", "orderid",
-                        { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt, { "endflag", Flag } }),
-            { { "billstate, endflag, revdate" } }),
-        goodsLines("pp_orderdetail", "orderdetailid", "orderid",
-            goodsLine({ { "notqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
+        billHead("pp_order", "orderid",
+            { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt, { "endflag", Flag } }),
+        // The due-order reminders read the few lines not yet arrived.
+        withIndexes(
+            goodsLines("pp_orderdetail", "orderdetailid", "orderid",
+                goodsLine({ { "notqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
+            { { .columns = "orderid", .where = "notqty > 0" } }),
         billHead("pp_purchase", "purchaseid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "providerid", Integer }, { "invoiceid", Integer },
                 { "invoiceno", Text }, { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer },
@@ -183,15 +184,15 @@ std::vector<Table> billTables()
         // Sales.
         // An order keeps its own contact, like a sale, and the whole-bill discount and price set it was priced with
         // (a discount left out is none: 1).
-        withIndexes(billHead("ss_order", "orderid",
-                        { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
-                            { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty, totalAmt,
-                            { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
-                            { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text } }),
-            { { "billstate, endflag, revdate" } }),
-        goodsLines("ss_orderdetail", "orderdetailid", "orderid",
-            goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
-                { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
+        billHead("ss_order", "orderid",
+            { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
+                { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty, totalAmt,
+                { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
+                { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text } }),
+        withIndexes(goodsLines("ss_orderdetail", "orderdetailid", "orderid",
+                        goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
+                            { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
+            { { .columns = "orderid", .where = "notqty > 0" } }),
         // The sales and turnover reports read the audited sales of a period by their bill or audit date.
         withIndexes(
             billHead("ss_sale", "saleid",
