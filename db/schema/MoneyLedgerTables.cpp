@@ -30,7 +30,8 @@ std::vector<Table> moneyLedgerTables()
                 { "warndate", Date },
                 { "remark", Text },
             },
-            { { "chargetype, referbillid", true }, { "companyid" },
+            // The ageing reads each partner's open items in this order, from the index alone.
+            { { "chargetype, referbillid", true }, { "companyid, billtype, billdate, totalamt, referamt" },
                 { .columns = "billtype, warndate", .where = "totalamt <> referamt" } },
             nullptr,
             { .read = partnerBalanceReaders(),
