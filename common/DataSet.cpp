@@ -277,6 +277,26 @@ DataSet DataSet::fromJson(const QJsonObject &object, QString *error)
 }
 
 namespace {
+// Money::toString(scale) as a JSON string, written digit by digit: a report holds many amounts.
+void appendDecimalText(QByteArray &out, Money money, int scale)
+{
+    scale = qBound(0, scale, Money::decimals);
+    std::int64_t step = 1;
+    for (int i = scale; i < Money::decimals; ++i)
+        step *= 10;
+    const std::int64_t units = money.rounded(scale).units() / step;
+    const std::uint64_t magnitude = units < 0 ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
+    std::uint64_t fractionScale = 1;
+    for (int i = 0; i < scale; ++i)
+        fractionScale *= 10;
+    out.append(units < 0 ? "\"-" : "\"").append(QByteArray::number(magnitude / fractionScale));
+    if (scale > 0) {
+        const QByteArray fraction = QByteArray::number(magnitude % fractionScale);
+        out.append('.').append(QByteArray(scale - fraction.size(), '0')).append(fraction);
+    }
+    out.append('"');
+}
+
 void appendFieldsText(QByteArray &out, const QList<DataSet::Field> &fields)
 {
     out.append("{\"fields\":[");
@@ -311,7 +331,7 @@ void DataSet::appendJsonValue(QByteArray &out, const QVariant &value, const Fiel
     }
     case FieldType::Decimal:
         if (const std::optional<Money> money = decimalOf(value))
-            Wire::appendJsonText(out, money->toString(field.scale));
+            appendDecimalText(out, *money, field.scale);
         else
             out.append("null");
         return;
