@@ -4,6 +4,7 @@
 // rights that keep the reminders from an operator.
 
 #include "AccountSchema.h"
+#include "QueryPlans.h"
 #include "ReminderConditions.h"
 #include "ServerFixture.h"
 #include "SqlFragmentTranslator.h"
@@ -393,26 +394,15 @@ void RemindersTest::conditionsReadAnIndex()
         const RenderedSql where = translator.condition(view + u" a"_s, condition);
         statement = { u"SELECT count(*) FROM %1 a WHERE %2"_s.arg(view, where.text), where.bindings };
     }
-    QString plan;
+    const QString plan = queryPlan(db, statement.text, statement.bindings);
     if (db.dialect() == SqlDialect::SQLite) {
-        const DataSet rows = db.select(u"EXPLAIN QUERY PLAN "_s + statement.text, statement.bindings);
-        for (int row = 0; row < rows.rowCount(); ++row)
-            plan += rows.value(row, 3).toString() + u'\n';
         // A partial index holds only the rows of the state: reading all of it is reading those.
         QVERIFY2(plan.contains(QRegularExpression(u"(SEARCH|SCAN) \\w+ USING (COVERING )?INDEX %1\\b"_s.arg(index))),
             qPrintable(plan + statement.text));
-        return;
+    } else {
+        // On PostgreSQL the choice among the indexes of a few rows is a tie of costs: the rows are read through one.
+        QVERIFY2(plan.contains(u"Index"_s), qPrintable(plan + statement.text));
     }
-    // On PostgreSQL the choice among the indexes of a few rows is a tie of costs: the rows are read through one.
-    QString text = statement.text;
-    for (const QVariant &value : statement.bindings)
-        text.replace(text.indexOf(u'?'), 1, u'\'' + value.toString() + u'\'');
-    Transaction transaction(db);
-    db.exec(u"SET LOCAL enable_seqscan = off"_s);
-    const DataSet rows = db.select(u"EXPLAIN "_s + text);
-    for (int row = 0; row < rows.rowCount(); ++row)
-        plan += rows.value(row, 0).toString() + u'\n';
-    QVERIFY2(plan.contains(u"Index"_s), qPrintable(plan + text));
 }
 
 // The order-line reports open to a reminder's operators besides the browse right of their menu window.
