@@ -95,7 +95,9 @@ void TransportTest::missingElement()
     QVERIFY_THROWS_EXCEPTION(RequestError, RequestReader(QJsonArray { QJsonObject {} }).text(0));
 }
 
-void TransportTest::dataSetRoundTrip()
+namespace {
+// A field of every type, the last a decimal of `qtyScale` decimals.
+DataSet everyFieldType(int qtyScale)
 {
     DataSet rows;
     rows.addField(QStringLiteral("goodsid"), DataSet::FieldType::Int);
@@ -104,7 +106,14 @@ void TransportTest::dataSetRoundTrip()
     rows.addField(QStringLiteral("createdate"), DataSet::FieldType::DateTime);
     rows.addField(QStringLiteral("picture"), DataSet::FieldType::Blob);
     rows.addField(QStringLiteral("amt"), DataSet::FieldType::Decimal);
-    rows.addField(QStringLiteral("qty"), DataSet::FieldType::Decimal, 2);
+    rows.addField(QStringLiteral("qty"), DataSet::FieldType::Decimal, qtyScale);
+    return rows;
+}
+}
+
+void TransportTest::dataSetRoundTrip()
+{
+    DataSet rows = everyFieldType(2);
     rows.appendRow(
         { qint64(1), 12.5, QStringLiteral("冰箱 'A'"), QStringLiteral("2012-08-29 10:00:00"), QByteArray("\0\xff", 2),
             QVariant::fromValue(*Money::parse(u"12345678901234.5678")), QVariant::fromValue(*Money::parse(u"-0.3")) });
@@ -138,14 +147,7 @@ void TransportTest::dataSetRoundTrip()
 // held as that text read back as the rows they were.
 void TransportTest::dataSetTextIsItsDocument()
 {
-    DataSet rows;
-    rows.addField(QStringLiteral("goodsid"), DataSet::FieldType::Int);
-    rows.addField(QStringLiteral("price"), DataSet::FieldType::Float);
-    rows.addField(QStringLiteral("name"), DataSet::FieldType::Text);
-    rows.addField(QStringLiteral("createdate"), DataSet::FieldType::DateTime);
-    rows.addField(QStringLiteral("picture"), DataSet::FieldType::Blob);
-    rows.addField(QStringLiteral("amt"), DataSet::FieldType::Decimal);
-    rows.addField(QStringLiteral("qty"), DataSet::FieldType::Decimal, 0);
+    DataSet rows = everyFieldType(0);
     rows.appendRow({ qint64(-7), 0.1, QStringLiteral("\"引号\" \\ 换行\n\t\x01"), QStringLiteral("2012-08-29 10:00:00"),
         QByteArray("\0\xff", 2), QVariant::fromValue(*Money::parse(u"-12345678901234.5678")),
         QVariant::fromValue(*Money::parse(u"2.5")) });
