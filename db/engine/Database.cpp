@@ -945,10 +945,11 @@ DatabaseError resultTooLarge(qint64 maxBytes)
         QStringLiteral("查询结果超过 %1 字节的上限，请缩小查询范围").arg(maxBytes), DatabaseError::Kind::Refused);
 }
 
-// Whether a result would pass `maxBytes` even were every row of it the smallest there is (`smallestRow` bytes):
+// Whether a result of `columnCount` columns would pass `maxBytes` even were every value the smallest there is:
 // asked once the rows read so far hold a small part of the limit, so that small results are never counted.
-bool surelyTooLarge(qint64 smallestRow, qint64 maxBytes, const std::function<qint64(qint64)> &rowsAtMost)
+bool surelyTooLarge(int columnCount, qint64 maxBytes, const std::function<qint64(qint64)> &rowsAtMost)
 {
+    const qint64 smallestRow = perRowBytes + columnCount * qint64(sizeof(QVariant));
     const qint64 fitting = maxBytes / smallestRow;
     return rowsAtMost(fitting + 1) > fitting;
 }
@@ -975,7 +976,8 @@ DataSet resultFields(const QSqlQuery &query, SqlDialect dialect, const QList<Res
 
 // Database::toDataSet; with `rowsAtMost` (the statement's rows counted up to a bound), a result that grows large is
 // counted once, and one whose rows could not fit even at their smallest is refused before the rest is read. With
-// `encoded`, the rows are held as their wire text, which the limit counts, with the fields' own text.
+// `encoded`, the rows are held as their wire text, which the limit counts with the fields' own text, and refused once
+// the text passes it.
 DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns, qint64 maxBytes,
     const std::function<qint64(qint64)> &rowsAtMost, bool encoded)
 {
@@ -984,11 +986,10 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
     const int columnCount = int(fields.size());
     QByteArray text;
     int textRows = 0;
-    // A row's brackets and commas and at least one character of each value, or its list and values in memory.
-    const qint64 smallestRow
-        = encoded ? 2 + 2 * qint64(columnCount) : perRowBytes + columnCount * qint64(sizeof(QVariant));
     qint64 held = encoded ? result.toJsonText().size() : 0;
-    bool counted = !rowsAtMost || maxBytes <= 0;
+    // Rows held as text take no more than the limit however many there are: they are not counted beforehand, which
+    // would run the statement twice.
+    bool counted = !rowsAtMost || maxBytes <= 0 || encoded;
     while (query.next()) {
         if (!encoded)
             held += perRowBytes;
@@ -1023,7 +1024,7 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
             throw resultTooLarge(maxBytes);
         if (!counted && held > maxBytes / 64) {
             counted = true;
-            if (surelyTooLarge(smallestRow, maxBytes, rowsAtMost))
+            if (surelyTooLarge(columnCount, maxBytes, rowsAtMost))
                 throw resultTooLarge(maxBytes);
         }
         if (!encoded)
