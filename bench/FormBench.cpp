@@ -37,8 +37,14 @@ int runFormBench(int argc, char **argv, const std::function<void(ServerProcess &
         report(u"login refused"_s);
         return 1;
     }
-    run(server, 10000);
-    run(server, rows);
+    // A failure ends the bench as its end does: the server stops and its databases are dropped.
+    try {
+        run(server, 10000);
+        run(server, rows);
+    } catch (const std::exception &e) {
+        report(u"stopped: %1"_s.arg(QString::fromUtf8(e.what())));
+        return 1;
+    }
     return 0;
 }
 

@@ -60,14 +60,15 @@ void fillPurchases(const ServerProcess &server, int lines)
                  .arg(benchSupplier)
                  .arg(empdate),
         { bills });
-    set.exec(u"INSERT INTO pp_purchasedetail (purchasedetailid, purchaseid, goodsid, storeid, qty, oldprice, newprice, "
-             "amt) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-             "SELECT i, (i - 1) / %1 + 1, %5 + (i * 7919) % %2, %3, (1 + i % 3) * %4, (100 + i % 50) * %4, "
-             "(100 + i % 50) * %4, (1 + i % 3) * (100 + i % 50) * %4 FROM n"_s.arg(linesPerBill)
-                 .arg(benchGoods)
-                 .arg(benchStore)
-                 .arg(unit)
-                 .arg(firstBenchGoods),
+    set.exec(
+        u"INSERT INTO pp_purchasedetail (purchasedetailid, purchaseid, goodsid, storeid, qty, oldprice, newprice, "
+        "amt) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "SELECT i, (i - 1) / %1 + 1, %5 + (CAST(i AS bigint) * 7919) % %2, %3, (1 + i % 3) * %4, (100 + i % 50) * %4, "
+        "(100 + i % 50) * %4, (1 + i % 3) * (100 + i % 50) * %4 FROM n"_s.arg(linesPerBill)
+            .arg(benchGoods)
+            .arg(benchStore)
+            .arg(unit)
+            .arg(firstBenchGoods),
         { bills * linesPerBill });
     transaction.commit();
     set.exec(postgres ? u"VACUUM ANALYZE pp_purchase"_s : u"ANALYZE"_s);

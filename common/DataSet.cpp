@@ -2,7 +2,10 @@
 
 #include "Formats.h"
 
+#include "WireProtocol.h"
+
 #include <QJsonArray>
+#include <QJsonDocument>
 
 int DataSet::fieldIndex(const QString &name) const
 {
@@ -15,12 +18,14 @@ int DataSet::fieldIndex(const QString &name) const
 
 void DataSet::appendRow(QVariantList values)
 {
+    decode();
     values.resize(m_fields.size());
     m_rows.append(std::move(values));
 }
 
 void DataSet::ensureRowIds()
 {
+    decode();
     while (m_rowIds.size() < m_rows.size())
         m_rowIds.append(m_nextRowId++);
 }
@@ -77,6 +82,7 @@ void DataSet::deleteRow(int row)
 
 QList<DataSet::Change> DataSet::changes() const
 {
+    decode();
     QList<Change> result;
     result.reserve(m_log.size());
     for (const LogEntry &entry : m_log) {
@@ -208,6 +214,7 @@ QVariant fromJsonValue(const QJsonValue &value, const DataSet::Field &field, boo
 
 QJsonObject DataSet::toJson() const
 {
+    decode();
     QJsonArray fields;
     for (const Field &field : m_fields) {
         QJsonObject object { { QStringLiteral("name"), field.name }, { QStringLiteral("type"), typeName(field.type) } };
@@ -267,4 +274,119 @@ DataSet DataSet::fromJson(const QJsonObject &object, QString *error)
     if (error)
         error->clear();
     return result;
+}
+
+namespace {
+// Money::toString(scale) as a JSON string, written digit by digit: a report holds many amounts.
+void appendDecimalText(QByteArray &out, Money money, int scale)
+{
+    scale = qBound(0, scale, Money::decimals);
+    std::int64_t step = 1;
+    for (int i = scale; i < Money::decimals; ++i)
+        step *= 10;
+    const std::int64_t units = money.rounded(scale).units() / step;
+    const std::uint64_t magnitude = units < 0 ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
+    std::uint64_t fractionScale = 1;
+    for (int i = 0; i < scale; ++i)
+        fractionScale *= 10;
+    out.append(units < 0 ? "\"-" : "\"").append(QByteArray::number(magnitude / fractionScale));
+    if (scale > 0) {
+        const QByteArray fraction = QByteArray::number(magnitude % fractionScale);
+        out.append('.').append(QByteArray(scale - fraction.size(), '0')).append(fraction);
+    }
+    out.append('"');
+}
+
+void appendFieldsText(QByteArray &out, const QList<DataSet::Field> &fields)
+{
+    out.append("{\"fields\":[");
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const DataSet::Field &field = fields.at(i);
+        out.append(i == 0 ? "{\"name\":" : ",{\"name\":");
+        Wire::appendJsonText(out, field.name);
+        out.append(",\"type\":\"").append(DataSet::typeName(field.type).toLatin1()).append('"');
+        if (field.type == DataSet::FieldType::Decimal)
+            out.append(",\"scale\":").append(QByteArray::number(field.scale));
+        out.append('}');
+    }
+    out.append("],\"rows\":[");
+}
+}
+
+void DataSet::appendJsonValue(QByteArray &out, const QVariant &value, const Field &field)
+{
+    if (value.isNull() || !value.isValid()) {
+        out.append("null");
+        return;
+    }
+    switch (field.type) {
+    case FieldType::Int:
+        out.append(QByteArray::number(value.toLongLong()));
+        return;
+    case FieldType::Float: {
+        const double number = value.toDouble();
+        // As the JSON writer: no text for what is not a finite number.
+        out.append(qIsFinite(number) ? QByteArray::number(number, 'g', QLocale::FloatingPointShortest) : "null");
+        return;
+    }
+    case FieldType::Decimal:
+        if (const std::optional<Money> money = decimalOf(value))
+            appendDecimalText(out, *money, field.scale);
+        else
+            out.append("null");
+        return;
+    case FieldType::Blob:
+    case FieldType::DateTime:
+    case FieldType::Text:
+        Wire::appendJsonText(out, toJsonValue(value, field).toString());
+        return;
+    }
+}
+
+QByteArray DataSet::toJsonText() const
+{
+    QByteArray out;
+    appendFieldsText(out, m_fields);
+    if (!m_encoded.isNull()) {
+        out.append(m_encoded);
+    } else {
+        for (qsizetype row = 0; row < m_rows.size(); ++row) {
+            out.append(row == 0 ? "[" : ",[");
+            const QVariantList &values = m_rows.at(row);
+            for (int i = 0; i < m_fields.size(); ++i) {
+                if (i > 0)
+                    out.append(',');
+                appendJsonValue(out, values.value(i), m_fields.at(i));
+            }
+            out.append(']');
+        }
+    }
+    out.append("]}");
+    return out;
+}
+
+DataSet DataSet::fromEncodedRows(QList<Field> fields, QByteArray rows, int count)
+{
+    DataSet result(std::move(fields));
+    result.m_encoded = rows.isNull() ? QByteArray("") : std::move(rows);
+    result.m_encodedCount = count;
+    return result;
+}
+
+void DataSet::decodeRows() const
+{
+    QByteArray text = '[' + std::exchange(m_encoded, QByteArray()) + ']';
+    m_encodedCount = 0;
+    QJsonParseError error;
+    const QJsonDocument rows = Wire::parseMessage(std::move(text), &error);
+    for (const QJsonValue &rowValue : rows.array()) {
+        const QJsonArray row = rowValue.toArray();
+        QVariantList values;
+        values.reserve(m_fields.size());
+        for (int i = 0; i < m_fields.size(); ++i) {
+            bool ok = false;
+            values.append(fromJsonValue(row.at(i), m_fields.at(i), &ok));
+        }
+        m_rows.append(std::move(values));
+    }
 }

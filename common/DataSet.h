@@ -33,14 +33,27 @@ public:
     }
     int fieldIndex(const QString &name) const; // case-insensitive, -1 when absent
 
-    int rowCount() const { return int(m_rows.size()); }
-    const QVariantList &row(int index) const { return m_rows.at(index); }
+    int rowCount() const { return m_encoded.isNull() ? int(m_rows.size()) : m_encodedCount; }
+    const QVariantList &row(int index) const
+    {
+        decode();
+        return m_rows.at(index);
+    }
     void appendRow(QVariantList values);
-    QVariant value(int row, int field) const { return m_rows.at(row).value(field); }
+    QVariant value(int row, int field) const
+    {
+        decode();
+        return m_rows.at(row).value(field);
+    }
     QVariant value(int row, const QString &fieldName) const;
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool isEmpty() const { return rowCount() == 0; }
     // Whether both hold the same rows, value by value, in the same order.
-    bool sameRows(const DataSet &other) const { return m_rows == other.m_rows; }
+    bool sameRows(const DataSet &other) const
+    {
+        decode();
+        other.decode();
+        return m_rows == other.m_rows;
+    }
 
     // Editing that keeps a change log, for data sets the client edits and then saves as changes: rows loaded
     // with appendRow() are the unchanged state; insertRow(), setValue() and deleteRow() are logged, in order of
@@ -60,6 +73,15 @@ public:
     void mergeChanges() { m_log.clear(); }
 
     QJsonObject toJson() const;
+    // The data set as the wire's JSON text, written straight from what it holds.
+    QByteArray toJsonText() const;
+    // Rows held as their wire text: `rows` the JSON arrays of `count` rows joined by commas, each value written by
+    // appendJsonValue(). A large result takes about what it is sent as, not a value object per cell; the rows are
+    // read back into values only when something asks for them (counting them does not).
+    static DataSet fromEncodedRows(QList<Field> fields, QByteArray rows, int count);
+    bool isEncoded() const { return !m_encoded.isNull(); }
+    // Appends one value of `field` as the wire's JSON writes it.
+    static void appendJsonValue(QByteArray &out, const QVariant &value, const Field &field);
     // Refuses a malformed object (unknown type, row of the wrong width, a decimal that is not exact text of its
     // field's scale) with a message.
     static DataSet fromJson(const QJsonObject &object, QString *error = nullptr);
@@ -68,8 +90,18 @@ public:
     static bool typeFromName(const QString &name, FieldType *type);
 
 private:
+    // Reads encoded rows into values once, before the first use of a row.
+    void decode() const
+    {
+        if (!m_encoded.isNull())
+            decodeRows();
+    }
+    void decodeRows() const;
+
     QList<Field> m_fields;
-    QList<QVariantList> m_rows;
+    mutable QList<QVariantList> m_rows;
+    mutable QByteArray m_encoded; // the rows' wire text while they are held so (null otherwise)
+    mutable int m_encodedCount = 0;
 
     struct LogEntry
     {

@@ -7,13 +7,29 @@ using namespace Qt::Literals::StringLiterals;
 namespace ReminderConditions {
 
 namespace {
-const QString today = u"convert(nvarchar,getdate(),23)"_s;
+// The day of a date column, and days of the database server's clock, as texts "yyyy-mm-dd": compared with each other
+// they are ranges of the stored column, which its index reads.
+QString dayOf(const QString &column)
+{
+    return u"convert(nvarchar,%1,23)"_s.arg(column);
+}
 
-// From today to `days` ahead, or before today, of a date column.
+QString dayFromToday(int days)
+{
+    return days == 0 ? u"convert(nvarchar,getdate(),23)"_s
+                     : u"convert(nvarchar,dateadd(d,%1,getdate()),23)"_s.arg(days);
+}
+
+// A day at all: an empty or missing date is none.
+QString isDay(const QString &column)
+{
+    return u"%1>='1900-01-01'"_s.arg(dayOf(column));
+}
+
+// Up to `days` ahead of today, or before today, of a date column.
 QString dueOrOverdue(const QString &column, int days)
 {
-    const QString difference = u"datediff(d,%1,%2)"_s.arg(today, column);
-    return u"((%1 between 0 and %2) or (%1<0))"_s.arg(difference).arg(days);
+    return u"(%1 and %2<=%3)"_s.arg(isDay(column), dayOf(column), dayFromToday(days));
 }
 } // namespace
 
@@ -29,11 +45,15 @@ QString appointments(int mode, int days)
 {
     switch (mode) {
     case 0:
-        return u" a.billstate=0 and (datediff(d,%1,a.startordertime) between 0 and %2)"_s.arg(today).arg(days);
+        return u" a.billstate=0 and (%1>=%2 and %1<=%3)"_s.arg(
+            dayOf(u"a.startordertime"_s), dayFromToday(0), dayFromToday(days));
     case 1:
-        return u" a.billstate=0 and datediff(d,%1,a.endordertime)<0"_s.arg(today);
+        return u" a.billstate=0 and (%1 and %2<%3)"_s.arg(
+            isDay(u"a.endordertime"_s), dayOf(u"a.endordertime"_s), dayFromToday(0));
     default:
-        return u" a.billstate=0 and a.timelimit>0 and datediff(d,a.startdate,%1)>timelimit"_s.arg(today);
+        // The limit is the bill's own: only "started before today" is a range; the days are counted on those rows.
+        return u" a.billstate=0 and a.timelimit>0 and %1<%2 and datediff(d,a.startdate,%2)>timelimit"_s.arg(
+            dayOf(u"a.startdate"_s), dayFromToday(0));
     }
 }
 

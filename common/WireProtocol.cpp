@@ -72,19 +72,41 @@ void appendJsonString(QByteArray &out, const QByteArray &utf8)
     out.append('"');
 }
 
-// A reply whose result is one text (echoes, messages, long texts), written straight into the frame from the text's
-// UTF-8 bytes: the text is held as those bytes and as the frame, never as a reply document and its UTF-16 copy.
-QByteArray encodeTextResult(qint64 id, const QByteArray &text)
+// A result reply's frame, its result written by `write` straight into it (about `size` bytes).
+template<typename Write> QByteArray resultFrame(qint64 id, qsizetype size, const Write &write)
 {
     const QByteArray head = "{\"id\":" + QByteArray::number(id) + ",\"result\":";
     QByteArray frame(4, '\0');
-    frame.reserve(4 + head.size() + text.size() + 3);
+    frame.reserve(4 + head.size() + size + 1);
     frame.append(head);
-    appendJsonString(frame, text);
+    write(frame);
     frame.append('}');
     qToBigEndian<quint32>(quint32(frame.size() - 4), frame.data());
     return frame;
 }
+
+// A reply whose result is one text (echoes, messages, long texts), written straight into the frame from the text's
+// UTF-8 bytes: the text is held as those bytes and as the frame, never as a reply document and its UTF-16 copy.
+QByteArray encodeTextResult(qint64 id, const QByteArray &text)
+{
+    return resultFrame(id, text.size() + 2, [&](QByteArray &frame) { appendJsonString(frame, text); });
+}
+}
+
+QByteArray encodeJsonResult(qint64 id, const QByteArray &resultJson)
+{
+    return resultFrame(id, resultJson.size(), [&](QByteArray &frame) { frame.append(resultJson); });
+}
+
+void appendJsonText(QByteArray &out, const QString &text)
+{
+    if (text.isValidUtf16()) {
+        appendJsonString(out, text.toUtf8());
+        return;
+    }
+    // A lone surrogate has no UTF-8 form: the document writer writes it as its escape.
+    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
+    out.append(array.mid(1, array.size() - 2));
 }
 
 QByteArray encodeResult(qint64 id, QJsonValue result)

@@ -28,6 +28,10 @@ inline constexpr int maxRequestKeyLength = 64;
 QByteArray encodeFrame(const QJsonObject &message);
 // The frame of a result reply. The result is released once the reply holds it, before the reply is written out.
 QByteArray encodeResult(qint64 id, QJsonValue result);
+// The frame of a result reply whose result is JSON text already written (a data set's rows as they were read).
+QByteArray encodeJsonResult(qint64 id, const QByteArray &resultJson);
+// Appends a text as a JSON string in UTF-8, as the document writer writes it.
+void appendJsonText(QByteArray &out, const QString &text);
 
 // How much a request's JSON may make the reader build. Its parsed form takes far more than its text (a value of two
 // bytes becomes an element, a container a block of its own), so a frame within the size limit could otherwise ask for

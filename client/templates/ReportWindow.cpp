@@ -97,6 +97,43 @@ std::optional<double> summedValue(const QString &text)
     return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
+// The total of a column of the totals row: "-" for a column of texts, else the sum of its cells. Amounts of up to
+// four decimals add up exactly; a cell of another number makes it a sum of numbers, rounded to 15 digits at each
+// step.
+struct ColumnTotal
+{
+    bool dash = false;
+    std::optional<Money> exact = Money();
+    double number = 0;
+
+    // Whether the text is a number (an empty cell counts 0).
+    bool add(const QString &text)
+    {
+        if (exact) {
+            const QString cell = text.trimmed();
+            const qsizetype point = cell.indexOf(u'.');
+            const std::optional<Money> amount
+                = point < 0 || cell.size() - point - 1 <= Money::decimals ? Money::parse(cell) : std::nullopt;
+            if (amount || cell.isEmpty()) {
+                exact = *exact + amount.value_or(Money());
+                return true;
+            }
+            number = QString::number(exact->toDouble(), 'g', 15).toDouble();
+            exact.reset();
+        }
+        const std::optional<double> value = summedValue(text);
+        if (value)
+            number = QString::number(number + *value, 'g', 15).toDouble();
+        return value.has_value();
+    }
+    QString text() const
+    {
+        if (dash)
+            return u"-"_s;
+        return QString::number(exact ? exact->toDouble() : number, 'g', 15);
+    }
+};
+
 ReportWindow::Forms &reportForms()
 {
     static ReportWindow::Forms forms;
@@ -658,40 +695,45 @@ void ReportWindow::RunReport()
 void ReportWindow::fill(const DataSet &rows)
 {
     QList<DataSet::Field> fields;
-    for (const ColumnLayoutRow &slot : std::as_const(ColumnSlots))
+    QList<int> slotFields;
+    for (const ColumnLayoutRow &slot : std::as_const(ColumnSlots)) {
         fields << DataSet::Field { slot.colname };
-    for (const QString &key : std::as_const(m_declaration.hiddenKeys))
+        slotFields << rows.fieldIndex(slot.colname);
+    }
+    QList<int> keyFields;
+    for (const QString &key : std::as_const(m_declaration.hiddenKeys)) {
         fields << DataSet::Field { hiddenField(key) };
+        keyFields << rows.fieldIndex(key);
+    }
     DataSet shown(fields);
-    QStringList totals(ColumnSlots.size(), u"0"_s);
+    QList<ColumnTotal> totals(ColumnSlots.size());
     bool failed = false;
     for (int row = 0; row < rows.rowCount() && !failed; ++row) {
+        const QVariantList &read = rows.row(row);
         QVariantList values;
+        values.reserve(fields.size());
         for (qsizetype i = 0; i < ColumnSlots.size() && !failed; ++i) {
             const ColumnLayoutRow &slot = ColumnSlots.at(i);
-            const int field = rows.fieldIndex(slot.colname);
+            const int field = slotFields.at(i);
             // A column the rows do not carry ends the fill, as a failed read does.
             failed = field < 0;
-            const QString text = failed ? QString() : listCellText(rows.value(row, field));
-            values << text;
-            if (!slot.rightAligned()) {
-                totals[i] = u"-"_s;
-            } else if (const std::optional<double> value = summedValue(text)) {
-                totals[i] = QString::number(totals.at(i).toDouble() + *value, 'g', 15);
-            } else {
+            const QString text = failed ? QString() : listCellText(read.value(field));
+            if (!slot.rightAligned())
+                totals[i].dash = true;
+            else if (!totals[i].add(text))
                 failed = true;
-            }
+            values << text;
         }
         while (values.size() < fields.size() - m_declaration.hiddenKeys.size())
             values << QString();
-        for (const QString &key : std::as_const(m_declaration.hiddenKeys))
-            values << listCellText(rows.value(row, key));
-        shown.appendRow(values);
+        for (const int field : std::as_const(keyFields))
+            values << (field < 0 ? QString() : listCellText(read.value(field)));
+        shown.appendRow(std::move(values));
     }
     if (shown.rowCount() > 0 && m_declaration.totalsMarker) {
         QVariantList values;
-        for (const QString &total : std::as_const(totals))
-            values << total;
+        for (const ColumnTotal &total : std::as_const(totals))
+            values << total.text();
         for (qsizetype i = 0; i < m_declaration.hiddenKeys.size(); ++i)
             values << *m_declaration.totalsMarker;
         shown.appendRow(values);

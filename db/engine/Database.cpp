@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -588,7 +589,7 @@ void Database::exec(const QString &sql, const QVariantList &bindings)
 
 namespace {
 DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns, qint64 maxBytes,
-    const std::function<qint64(qint64)> &rowsAtMost);
+    const std::function<qint64(qint64)> &rowsAtMost, bool encoded = false);
 
 // The rows of a SQLite select counted up to `bound` by a statement of their own, not among the prepared ones
 // (keeping it there could move the one whose rows are being read); 0 where the select cannot be counted so.
@@ -608,8 +609,11 @@ qint64 rowsAtMost(const QSqlDatabase &db, const QString &sql, const QVariantList
 DataSet Database::select(
     const QString &sql, const QVariantList &bindings, const QList<ResultColumn> &columns, Plan plan)
 {
-    if (m_writer)
+    if (m_writer) {
+        const bool was = std::exchange(m_writer->m_encodedResults, m_encodedResults);
+        const auto restore = qScopeGuard([&] { m_writer->m_encodedResults = was; });
         return m_writer->select(sql, bindings, columns, plan);
+    }
     QSqlQuery &query = run(sql, bindings, plan);
     const Finished finished(query);
     DataSet rows;
@@ -618,7 +622,7 @@ DataSet Database::select(
     if (m_sqlite)
         counted = [&](qint64 bound) { return rowsAtMost(handle(), sql, bindings, bound); };
     try {
-        rows = readRows(query, dialect(), columns, m_settings.limits.maxResultBytes, counted);
+        rows = readRows(query, dialect(), columns, m_settings.limits.maxResultBytes, counted, m_encodedResults);
     } catch (...) {
         // The rest of the rows stays unread: a PostgreSQL server would go on sending them and block, holding
         // its locks. It is told to stop, and the connection serves nobody after this request.
@@ -950,15 +954,12 @@ bool surelyTooLarge(int columnCount, qint64 maxBytes, const std::function<qint64
     return rowsAtMost(fitting + 1) > fitting;
 }
 
-// Database::toDataSet; with `rowsAtMost` (the statement's rows counted up to a bound), a result that grows large is
-// counted once, and one whose rows could not fit even at their smallest is refused before the rest is read.
-DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns, qint64 maxBytes,
-    const std::function<qint64(qint64)> &rowsAtMost)
+// The fields of a result as the backend types them (`columns` marks decimals by position).
+DataSet resultFields(const QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns)
 {
     DataSet result;
     const QSqlRecord record = query.record();
-    const int columnCount = record.count();
-    for (int i = 0; i < columnCount; ++i) {
+    for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
         std::optional<ResultColumn> decimal;
         if (columns.value(i).decimal)
@@ -970,16 +971,35 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
         else
             result.addField(field.name(), fieldType(field));
     }
-    qint64 held = 0;
-    bool counted = !rowsAtMost || maxBytes <= 0;
+    return result;
+}
+
+// Database::toDataSet; with `rowsAtMost` (the statement's rows counted up to a bound), a result that grows large is
+// counted once, and one whose rows could not fit even at their smallest is refused before the rest is read. With
+// `encoded`, the rows are held as their wire text, which the limit counts with the fields' own text, and refused once
+// the text passes it.
+DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns, qint64 maxBytes,
+    const std::function<qint64(qint64)> &rowsAtMost, bool encoded)
+{
+    DataSet result = resultFields(query, dialect, columns);
+    const QList<DataSet::Field> &fields = result.fields();
+    const int columnCount = int(fields.size());
+    QByteArray text;
+    int textRows = 0;
+    qint64 held = encoded ? result.toJsonText().size() : 0;
+    // Rows held as text take no more than the limit however many there are: they are not counted beforehand, which
+    // would run the statement twice.
+    bool counted = !rowsAtMost || maxBytes <= 0 || encoded;
     while (query.next()) {
-        held += perRowBytes;
+        if (!encoded)
+            held += perRowBytes;
         QVariantList row;
         row.reserve(columnCount);
         for (int i = 0; i < columnCount; ++i) {
-            const DataSet::Field &field = result.fields().at(i);
+            const DataSet::Field &field = fields.at(i);
             QVariant value = columnValue(query, i, dialect);
-            held += heldBytes(value);
+            if (!encoded)
+                held += heldBytes(value);
             if (field.type == DataSet::FieldType::Decimal && !value.isNull()) {
                 const std::optional<Money> amount = storedAmount(value, dialect);
                 if (!amount)
@@ -989,6 +1009,17 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
             }
             row.append(std::move(value));
         }
+        if (encoded) {
+            const qsizetype before = text.size();
+            text.append(textRows++ == 0 ? "[" : ",[");
+            for (int i = 0; i < columnCount; ++i) {
+                if (i > 0)
+                    text.append(',');
+                DataSet::appendJsonValue(text, row.at(i), fields.at(i));
+            }
+            text.append(']');
+            held += text.size() - before;
+        }
         if (maxBytes > 0 && held > maxBytes)
             throw resultTooLarge(maxBytes);
         if (!counted && held > maxBytes / 64) {
@@ -996,8 +1027,11 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
             if (surelyTooLarge(columnCount, maxBytes, rowsAtMost))
                 throw resultTooLarge(maxBytes);
         }
-        result.appendRow(std::move(row));
+        if (!encoded)
+            result.appendRow(std::move(row));
     }
+    if (encoded)
+        return DataSet::fromEncodedRows(fields, std::move(text), textRows);
     return result;
 }
 }

@@ -170,6 +170,21 @@ public:
     // Decimals arrive as Money; a value that is no exact amount throws DatabaseError.
     DataSet select(const QString &sql, const QVariantList &bindings = {}, const QList<ResultColumn> &columns = {},
         Plan plan = Plan::Chosen);
+    // While one lives, select() holds its rows as their wire text (DataSet::fromEncodedRows) and the result limit
+    // counts that text: for results that leave whole with a reply (the reports), which then take about what they
+    // are sent as.
+    class EncodedResults
+    {
+    public:
+        explicit EncodedResults(Database &db) : m_db(db), m_was(std::exchange(db.m_encodedResults, true)) { }
+        ~EncodedResults() { m_db.m_encodedResults = m_was; }
+        EncodedResults(const EncodedResults &) = delete;
+        EncodedResults &operator=(const EncodedResults &) = delete;
+
+    private:
+        Database &m_db;
+        bool m_was;
+    };
     // The first value of the first row as the backend gives it: not for amounts, which select() reads.
     QVariant scalar(const QString &sql, const QVariantList &bindings = {}, Plan plan = Plan::Chosen);
     // Updates the row of `table` that `where` picks (a counter row) and gives its `column` as the update left it;
@@ -295,6 +310,7 @@ private:
     bool m_abandoned = false; // a result was left half read: closed when its request ends
     // PostgreSQL's plan_cache_mode is set to generic plans for the session (Plan::Generic).
     bool m_genericPlans = false;
+    bool m_encodedResults = false; // select() holds rows as their wire text (EncodedResults)
 };
 
 // Rolls back unless committed.

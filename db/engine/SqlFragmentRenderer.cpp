@@ -1963,9 +1963,31 @@ Piece Renderer::logical(const Node &node, const ExpressionRules &rules, LikePart
     return result;
 }
 
-// A date column's day compared with a day, "convert(nvarchar,a.billdate,23)>='2012-08-01'": the column itself
-// compared with the day's bounds (a day's time of day sorts after the day), so that an index of the column reads
-// the period. Nothing for a comparison of another form, which is rendered as written.
+namespace {
+// "convert(nvarchar, x, 23)": a value's day as text.
+bool isDayText(const Node &node)
+{
+    return node.kind == NodeKind::Convert && node.type.base == TypeSpec::Base::Text && node.children.size() == 2
+        && node.children[1]->kind == NodeKind::Number && node.children[1]->text == u"23"
+        && (node.type.length <= 0 || node.type.length >= 10);
+}
+
+// An expression of the clock and constants alone, the same for every row: getdate(), dateadd(d, 3, getdate()).
+bool isRowIndependent(const Node &node)
+{
+    static const QList<NodeKind> kinds { NodeKind::Number, NodeKind::String, NodeKind::Negate, NodeKind::Arithmetic,
+        NodeKind::Function, NodeKind::DateFunction, NodeKind::Convert };
+    if (!kinds.contains(node.kind) || (node.kind == NodeKind::Function && node.text != u"getdate"))
+        return false;
+    return std::all_of(
+        node.children.begin(), node.children.end(), [](const NodePtr &child) { return isRowIndependent(*child); });
+}
+}
+
+// A date column's day compared with a day, "convert(nvarchar,a.billdate,23)>='2012-08-01'", or with a day of the
+// clock, "convert(nvarchar,a.revdate,23)<=convert(nvarchar,dateadd(d,3,getdate()),23)": the column itself compared
+// with the day's bounds (a day's time of day sorts after the day), so that an index of the column reads the period.
+// Nothing for a comparison of another form, which is rendered as written.
 std::optional<Piece> Renderer::dayRange(const Node &node, const ExpressionRules &rules)
 {
     static const QHash<QString, QString> mirrored { { QStringLiteral("="), QStringLiteral("=") },
@@ -1976,24 +1998,33 @@ std::optional<Piece> Renderer::dayRange(const Node &node, const ExpressionRules 
     const Node *converted = node.children[0].get();
     const Node *day = node.children[1].get();
     QString op = node.text;
-    if (converted->kind != NodeKind::Convert) {
+    if (!isDayText(*converted) || converted->children[0]->kind != NodeKind::Column) {
         std::swap(converted, day);
         op = mirrored.value(op);
     }
-    if (converted->kind != NodeKind::Convert || day->kind != NodeKind::String
-        || converted->type.base != TypeSpec::Base::Text || converted->children.size() != 2
-        || converted->children[0]->kind != NodeKind::Column || converted->children[1]->kind != NodeKind::Number
-        || converted->children[1]->text != u"23" || (converted->type.length > 0 && converted->type.length < 10))
+    if (!isDayText(*converted) || converted->children[0]->kind != NodeKind::Column)
         return std::nullopt;
-    static const QRegularExpression dayForm(QStringLiteral(R"(^\d{4}-\d\d-\d\d$)"));
-    const QDate date = QDate::fromString(day->text, Qt::ISODate);
-    if (!dayForm.match(day->text).hasMatch() || !date.isValid())
+    Piece first;
+    Piece next;
+    if (day->kind == NodeKind::String) {
+        static const QRegularExpression dayForm(QStringLiteral(R"(^\d{4}-\d\d-\d\d$)"));
+        const QDate date = QDate::fromString(day->text, Qt::ISODate);
+        if (!dayForm.match(day->text).hasMatch() || !date.isValid())
+            return std::nullopt;
+        first = stringLiteral(date.toString(Qt::ISODate));
+        next = stringLiteral(date.addDays(1).toString(Qt::ISODate));
+    } else if (isDayText(*day) && isRowIndependent(*day->children[0])) {
+        first = value(*day, rules);
+        Piece one;
+        one.sql = QStringLiteral("1");
+        one.type = ValueType::Integer;
+        next = addInterval(first, one, QStringLiteral("day"), ValueType::Date);
+    } else {
         return std::nullopt;
+    }
     const Piece column = value(*converted->children[0], rules);
     if (!isDate(column.type))
         return std::nullopt;
-    const Piece first = stringLiteral(date.toString(Qt::ISODate));
-    const Piece next = stringLiteral(date.addDays(1).toString(Qt::ISODate));
     if (op == u"=")
         return compose(
             QStringLiteral("{0} >= {1} AND {0} < {2}"), { &column, &first, &next }, ValueType::Boolean, true);

@@ -430,8 +430,10 @@ std::vector<Table> goodsTables()
                 { "maxstock", Amount, "NOT NULL DEFAULT 0" },
                 { "minstock", Amount, "NOT NULL DEFAULT 0" },
             },
-            { { "goodsid, storeid", true }, { "storeid" } }, nullptr,
-            withServerColumns(editedWithGoods(), { u"stock"_s }) },
+            // The stock reminders read the few places with a limit.
+            { { "goodsid, storeid", true }, { "storeid" }, { .columns = "minstock", .where = "minstock <> 0" },
+                { .columns = "maxstock", .where = "maxstock <> 0" } },
+            nullptr, withServerColumns(editedWithGoods(), { u"stock"_s }) },
         // Commission bands of a goods item: typeflag 0 a fixed amount, otherwise a rate.
         { "aa_goodsdispatchcfg",
             {

@@ -176,8 +176,11 @@ std::vector<Table> billTables()
         // Purchasing.
         billHead("pp_order", "orderid",
             { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt, { "endflag", Flag } }),
-        goodsLines("pp_orderdetail", "orderdetailid", "orderid",
-            goodsLine({ { "notqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
+        // The due-order reminders read the few lines not yet arrived.
+        withIndexes(
+            goodsLines("pp_orderdetail", "orderdetailid", "orderid",
+                goodsLine({ { "notqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
+            { { .columns = "orderid", .where = "notqty > 0" } }),
         billHead("pp_purchase", "purchaseid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "providerid", Integer }, { "invoiceid", Integer },
                 { "invoiceno", Text }, { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer },
@@ -197,9 +200,10 @@ std::vector<Table> billTables()
                 { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty, totalAmt,
                 { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
                 { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text } }),
-        goodsLines("ss_orderdetail", "orderdetailid", "orderid",
-            goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
-                { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
+        withIndexes(goodsLines("ss_orderdetail", "orderdetailid", "orderid",
+                        goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
+                            { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
+            { { .columns = "orderid", .where = "notqty > 0" } }),
         // The sales and turnover reports read the audited sales of a period by their bill or audit date. As on
         // orders, a whole-bill discount left out is none: 1.
         withIndexes(
@@ -334,7 +338,8 @@ std::vector<Table> billTables()
                     { "phone", Text }, { "adr", Text }, { "startordertime", DateTime }, { "endordertime", DateTime },
                     { "shopno", Text }, { "buydate", Date }, { "invoiceno", Text }, { "carno", Text }, { "myno", Text },
                     { "priorityid", Integer }, { "serviceplanid", Integer }, { "serviceplanremark", Text } }),
-            { { "billstate, billdate" }, { "billstate, empdate" } }),
+            { { "billstate, billdate" }, { "billstate, empdate" }, { "billstate, startordertime" },
+                { "billstate, endordertime" } }),
         goodsLines("ex_expressdetail", "expressdetailid", "expressid",
             { { "storeid", Integer }, { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
                 { "referbilltype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" },

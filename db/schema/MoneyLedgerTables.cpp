@@ -30,7 +30,10 @@ std::vector<Table> moneyLedgerTables()
                 { "warndate", Date },
                 { "remark", Text },
             },
-            { { "chargetype, referbillid", true }, { "companyid" } }, nullptr,
+            // The ageing reads each partner's open items in this order, from the index alone.
+            { { "chargetype, referbillid", true }, { "companyid, billtype, billdate, totalamt, referamt" },
+                { .columns = "billtype, warndate", .where = "totalamt <> referamt" } },
+            nullptr,
             { .read = partnerBalanceReaders(),
                 .update = Grant::right({ u"2001304"_s }),
                 .serverColumns = { u"counteractid"_s, u"companyid"_s, u"billtype"_s, u"chargetype"_s, u"referbillid"_s,

@@ -66,6 +66,9 @@ struct Index
     // day compared (convert(…, 23)), so that the rows of one day are read from the index in the order of the columns
     // after it.
     bool byDay = false;
+    // Of the rows for which this condition over the table's columns holds, as the statements that read it write
+    // it (a partial index, named with "_partial"): the few rows of a state that has no column of its own.
+    const char *where = nullptr;
 };
 
 // The writes to a table that may change what a logged-in operator may do (his staff row, rights groups, their

@@ -111,8 +111,8 @@ Table workOrder(const char *name, const char *key, const char *stateKey, std::ve
         },
         // billdate alone: 今日工单 reads a day's orders of both kinds by it.
         { { "billcode" }, { "billstate, billdate" }, { "billstate, empdate" }, { "billdate" }, { stateKey },
-            { "batchchargeid" }, { "customerid" }, { "brandid" }, { "goodstypeid" },
-            { .columns = "billdate", .byDay = true } },
+            { "billstate, startordertime" }, { "billstate, endordertime" }, { "batchchargeid" }, { "customerid" },
+            { "brandid" }, { "goodstypeid" }, { .columns = "billdate", .byDay = true } },
         nullptr,
         { .read = qstrcmp(name, "is_install") == 0 ? installReaders() : repairReaders(),
             .rows = workOrderScope(key) } };

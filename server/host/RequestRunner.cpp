@@ -14,6 +14,16 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// The reply frame of a method's result, or of the JSON text the session answers in its place.
+QByteArray resultFrame(TServerMethods1 &session, qint64 id, QJsonValue result)
+{
+    if (std::optional<QByteArray> text = session.takeResultText()) {
+        result = QJsonValue();
+        return Wire::encodeJsonResult(id, *text);
+    }
+    return Wire::encodeResult(id, std::move(result));
+}
+
 // A request refused whole although its frame was read whole: the answer says why, the connection reads on.
 class Declined : public MessageError
 {
@@ -129,7 +139,7 @@ RequestOutcome runGroup(TServerMethods1 &session, ParsedRequest first, ReadAhead
         GroupedReply reply;
         reply.id = request->id;
         try {
-            reply.frame = Wire::encodeResult(request->id, session.dispatch(request->method, request->params));
+            reply.frame = resultFrame(session, request->id, session.dispatch(request->method, request->params));
         } catch (const std::exception &e) {
             reply.frame = Wire::encodeFrame(Wire::errorReply(request->id, failureText(e)));
         }
@@ -195,7 +205,7 @@ RequestOutcome answerRequest(TServerMethods1 &session, QByteArray payload, ReadA
         QJsonValue result = session.dispatch(request.method, request.params);
         // The request's texts are of no more use: only the reply is held while it is written.
         request.params = QJsonArray();
-        outcome.replyFrame = Wire::encodeResult(id, std::move(result));
+        outcome.replyFrame = resultFrame(session, id, std::move(result));
     } catch (const RetryLater &later) {
         outcome.retryAt = later.notBefore();
         // The frame is gone: the request runs again from its parsed form, written out once more (login requests,

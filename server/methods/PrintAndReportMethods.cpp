@@ -154,8 +154,9 @@ RightsRequirements reportRights(const QJsonArray &params)
     return { RightsRequirement::anyOf(rights) };
 }
 
-// Streams the rows of one report; they stay in MyQuery until the session's next query. After a failure,
-// logged, the data set is empty.
+// Streams the rows of one report; they stay in MyQuery until the session's next query, held and sent as their wire
+// text, so that the result limit admits a report of as many rows as its reply carries. After a failure, logged, the
+// data set is empty.
 QJsonValue allReport(TServerMethods1 &session, const QJsonArray &params)
 {
     const ReportArray report(params);
@@ -164,7 +165,12 @@ QJsonValue allReport(TServerMethods1 &session, const QJsonArray &params)
     MethodCall call(session, 10034, QString());
     call.setMaskingFragments(report.takesNumbers() ? QStringList() : report.texts);
     call.setLogExtra({ { u"标准信息"_s, u"%1-%2"_s.arg(report.group).arg(report.report) } });
-    call.run([&] { session.primeQuery(reportRows(session, call, report)); }, false);
+    call.run(
+        [&] {
+            const Database::EncodedResults encoded(session.myConn());
+            session.primeQuery(reportRows(session, call, report));
+        },
+        false);
     return session.providerRows();
 }
 }

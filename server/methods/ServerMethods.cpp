@@ -347,6 +347,10 @@ QJsonValue TServerMethods1::dispatch(const QString &method, const QJsonArray &pa
 
 QJsonValue TServerMethods1::providerRows() const
 {
+    if (m_myQuery.isEncoded()) {
+        m_resultText = m_myQuery.toJsonText();
+        return QJsonValue();
+    }
     return m_myQuery.toJson();
 }
 

@@ -195,8 +195,11 @@ public:
     QJsonValue dispatch(const QString &method, const QJsonArray &params);
     // Runs the method named without its "TServerMethods1." prefix; errors as dispatch().
     QJsonValue invoke(const QString &method, const QJsonArray &params);
-    // The rows of the primed query.
+    // The rows of the primed query. Rows held as their wire text are answered as that text: the result is then
+    // null and the reply's text waits in takeResultText().
     QJsonValue providerRows() const;
+    // The JSON text the reply of the running request carries in place of its result, once.
+    std::optional<QByteArray> takeResultText() { return std::exchange(m_resultText, std::nullopt); }
 
     // Registers every method family once per process (the first session does it).
     static void registerAll();
@@ -300,6 +303,8 @@ private:
     ConnectionCache::Lease *m_lease = nullptr;
     DataSet m_myQuery;
     bool m_myQueryOpen = false;
+    mutable std::optional<QByteArray> m_resultText; // providerRows() of rows held as text
+
     bool m_passwordAccepted = false;
     GuessCounter m_clientPasswordGuesses;
     RefusalLogRate::Bucket m_refusalLines;

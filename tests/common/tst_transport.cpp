@@ -21,6 +21,7 @@ private Q_SLOTS:
     void integerElements();
     void missingElement();
     void dataSetRoundTrip();
+    void dataSetTextIsItsDocument();
     void malformedDataSets_data();
     void malformedDataSets();
 };
@@ -94,7 +95,9 @@ void TransportTest::missingElement()
     QVERIFY_THROWS_EXCEPTION(RequestError, RequestReader(QJsonArray { QJsonObject {} }).text(0));
 }
 
-void TransportTest::dataSetRoundTrip()
+namespace {
+// A field of every type, the last a decimal of `qtyScale` decimals.
+DataSet everyFieldType(int qtyScale)
 {
     DataSet rows;
     rows.addField(QStringLiteral("goodsid"), DataSet::FieldType::Int);
@@ -103,7 +106,14 @@ void TransportTest::dataSetRoundTrip()
     rows.addField(QStringLiteral("createdate"), DataSet::FieldType::DateTime);
     rows.addField(QStringLiteral("picture"), DataSet::FieldType::Blob);
     rows.addField(QStringLiteral("amt"), DataSet::FieldType::Decimal);
-    rows.addField(QStringLiteral("qty"), DataSet::FieldType::Decimal, 2);
+    rows.addField(QStringLiteral("qty"), DataSet::FieldType::Decimal, qtyScale);
+    return rows;
+}
+}
+
+void TransportTest::dataSetRoundTrip()
+{
+    DataSet rows = everyFieldType(2);
     rows.appendRow(
         { qint64(1), 12.5, QStringLiteral("冰箱 'A'"), QStringLiteral("2012-08-29 10:00:00"), QByteArray("\0\xff", 2),
             QVariant::fromValue(*Money::parse(u"12345678901234.5678")), QVariant::fromValue(*Money::parse(u"-0.3")) });
@@ -131,6 +141,38 @@ void TransportTest::dataSetRoundTrip()
     QCOMPARE(back.value(0, 1).toDouble(), 12.5);
     QVERIFY(back.value(1, 1).isNull());
     QVERIFY(back.value(1, 2).isNull());
+}
+
+// The text a data set is written as directly (the reports' rows) is the document Qt's writer makes of it, and rows
+// held as that text read back as the rows they were.
+void TransportTest::dataSetTextIsItsDocument()
+{
+    DataSet rows = everyFieldType(0);
+    rows.appendRow({ qint64(-7), 0.1, QStringLiteral("\"引号\" \\ 换行\n\t\x01"), QStringLiteral("2012-08-29 10:00:00"),
+        QByteArray("\0\xff", 2), QVariant::fromValue(*Money::parse(u"-12345678901234.5678")),
+        QVariant::fromValue(*Money::parse(u"2.5")) });
+    rows.appendRow({ qint64(9007199254740993), 1e300, QStringLiteral("ｚ"), QVariant(), QVariant(),
+        QVariant::fromValue(*Money::parse(u"-0.00004")), QVariant::fromValue(*Money::parse(u"-0.5")) });
+    rows.appendRow(
+        { QVariant(), QVariant(), QStringLiteral("\uFEFF开头"), QVariant(), QVariant(), QVariant(), QVariant() });
+
+    const QByteArray text = rows.toJsonText();
+    QJsonParseError parsed;
+    const QJsonDocument document = Wire::parseMessage(text, &parsed);
+    QCOMPARE(parsed.error, QJsonParseError::NoError);
+    QCOMPARE(document.object(), rows.toJson());
+
+    const QByteArray head = "\"rows\":[";
+    const qsizetype start = text.indexOf(head) + head.size();
+    const DataSet held = DataSet::fromEncodedRows(rows.fields(), text.mid(start, text.size() - start - 2), 3);
+    QVERIFY(held.isEncoded());
+    QCOMPARE(held.rowCount(), 3);
+    QCOMPARE(held.toJsonText(), text);
+    QCOMPARE(held.value(0, 2).toString(), rows.value(0, 2).toString());
+    QCOMPARE(held.value(1, 5).value<Money>(), Money());
+    QCOMPARE(held.value(1, 6).value<Money>(), *Money::parse(u"-1"));
+    QCOMPARE(held.value(2, 2).toString(), QStringLiteral("\uFEFF开头"));
+    QVERIFY(!held.isEncoded());
 }
 
 void TransportTest::malformedDataSets_data()

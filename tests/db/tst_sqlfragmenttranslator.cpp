@@ -86,6 +86,8 @@ private Q_SLOTS:
     void results();
     void dayComparisonsReadTheColumn_data();
     void dayComparisonsReadTheColumn();
+    void clockDayComparisonsReadTheColumn_data();
+    void clockDayComparisonsReadTheColumn();
     void writes_data();
     void writes();
     void serverStatements_data();
@@ -522,6 +524,47 @@ void SqlFragmentTranslatorTest::dayComparisonsReadTheColumn()
     const SqlFragmentTranslator postgres(FragmentFixture::catalog(), SqlDialect::PostgreSQL, Caller::server());
     QVERIFY2(!postgres.condition(u"v_rp_repair a"_s, condition).text.contains(u"substr"_s),
         qPrintable(postgres.condition(u"v_rp_repair a"_s, condition).text));
+}
+
+void SqlFragmentTranslatorTest::clockDayComparisonsReadTheColumn_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("test"); // how the rendered text begins on both backends; empty: not a range
+    QTest::addColumn<int>("bounds"); // the column's comparisons
+
+    QTest::newRow("from today") << u"convert(nvarchar,a.empdate,23)>=convert(nvarchar,getdate(),23)"_s
+                                << u"a.empdate >= "_s << 1;
+    QTest::newRow("up to days ahead")
+        << u"convert(nvarchar,a.empdate,23)<=convert(nvarchar,dateadd(d,3,getdate()),23)"_s << u"a.empdate < "_s << 1;
+    QTest::newRow("today first") << u"convert(nvarchar,getdate(),23)>convert(nvarchar,a.empdate,23)"_s
+                                 << u"a.empdate < "_s << 1;
+    QTest::newRow("on today") << u"convert(nvarchar,a.empdate,23)=convert(nvarchar,getdate(),23)"_s
+                              << u"a.empdate >= "_s << 2;
+    // A day of another column differs from row to row: no range.
+    QTest::newRow("another column's day")
+        << u"convert(nvarchar,a.empdate,23)<=convert(nvarchar,a.billdate,23)"_s << QString() << 0;
+    QTest::newRow("a column's days ahead")
+        << u"convert(nvarchar,a.empdate,23)<=convert(nvarchar,dateadd(d,a.timelimit,getdate()),23)"_s << QString() << 0;
+}
+
+// A day of the server's clock is the same for every row: the column itself is compared with that day or the next,
+// so that its index reads the period.
+void SqlFragmentTranslatorTest::clockDayComparisonsReadTheColumn()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, test);
+    QFETCH(int, bounds);
+    for (const SqlDialect dialect : { SqlDialect::SQLite, SqlDialect::PostgreSQL }) {
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
+        const QString sql = QString(translator.condition(u"v_rp_repair a"_s, condition).text).remove(u'"');
+        if (test.isEmpty()) {
+            QVERIFY2(sql.contains(u"substr(a.empdate"_s), qPrintable(sql));
+            continue;
+        }
+        QVERIFY2(sql.startsWith(test), qPrintable(sql));
+        QVERIFY2(!sql.contains(u"(a.empdate"_s), qPrintable(sql));
+        QCOMPARE(sql.count(u"a.empdate"_s), bounds);
+    }
 }
 
 void SqlFragmentTranslatorTest::writes_data()

@@ -3,6 +3,7 @@
 // the last ten receipt prices and the month analysis of a year; audited bills only, the forms' conditions through the
 // fragment translator, the refused years and the browse rights.
 
+#include "QueryPlans.h"
 #include "RowsText.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
@@ -371,25 +372,14 @@ void PurchaseReportsTest::plansReadAnIndex()
     const std::optional<Reports::ReportQuery> query = Reports::purchaseReportQuery(report, db.dialect());
     QVERIFY(query);
     const RenderedSql statement = Reports::reportStatement(*query, db.dialect(), Caller::server(), typed);
-    QString plan;
+    const QString plan = queryPlan(db, statement.text, statement.bindings);
     if (db.dialect() == SqlDialect::SQLite) {
-        const DataSet rows = db.select(u"EXPLAIN QUERY PLAN "_s + statement.text, statement.bindings);
-        for (int row = 0; row < rows.rowCount(); ++row)
-            plan += rows.value(row, 3).toString() + u'\n';
         const QRegularExpression search(
             u"SEARCH \\w+ USING (COVERING )?INDEX \\S+ \\(([^)]* AND )?%1[=<>]"_s.arg(column));
         QVERIFY2(search.match(plan).hasMatch(), qPrintable(statement.text + u'\n' + plan));
     } else {
-        QString text = statement.text;
-        for (const QVariant &value : statement.bindings)
-            text.replace(text.indexOf(u'?'), 1, u'\'' + value.toString() + u'\'');
-        Transaction transaction(db);
-        db.exec(u"SET LOCAL enable_seqscan = off"_s);
-        const DataSet rows = db.select(u"EXPLAIN "_s + text);
-        for (int row = 0; row < rows.rowCount(); ++row)
-            plan += rows.value(row, 0).toString() + u'\n';
         QVERIFY2(plan.contains(u"Index"_s) && plan.contains(u"Cond: "_s) && plan.contains(column),
-            qPrintable(text + u'\n' + plan));
+            qPrintable(statement.text + u'\n' + plan));
     }
 }
 

@@ -3,12 +3,17 @@
 // non-integer setting give 0), the arrival reminders marked by the un-audit flags 2 and 3, and the restriction
 // rights that keep the reminders from an operator.
 
+#include "AccountSchema.h"
+#include "QueryPlans.h"
 #include "ReminderConditions.h"
 #include "ServerFixture.h"
+#include "SqlFragmentTranslator.h"
 #include "TestPaths.h"
 #include "TestRegistry.h"
+#include "reports/ReportQuery.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +94,8 @@ private Q_SLOTS:
 
     void countsEqualLists_data();
     void countsEqualLists();
+    void conditionsReadAnIndex_data();
+    void conditionsReadAnIndex();
     void reportRights_data();
     void reportRights();
     void arrivalViewsRefused();
@@ -344,6 +351,57 @@ void RemindersTest::countsEqualLists()
         }
         std::sort(stores.begin(), stores.end());
         QCOMPARE(stores, (QList<int> { 61, 62 }));
+    }
+}
+
+void RemindersTest::conditionsReadAnIndex_data()
+{
+    using namespace ReminderConditions;
+    QTest::addColumn<QString>("view"); // empty: the purchase order lines' report
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("index"); // the index that reads the rows, searched by its condition
+
+    QTest::newRow("appointments due") << u"v_ex_express"_s << appointments(0, 2)
+                                      << u"ex_express_billstate_startordertime"_s;
+    QTest::newRow("appointments ended") << u"v_rp_repair"_s << appointments(1, 0)
+                                        << u"rp_repair_billstate_endordertime"_s;
+    QTest::newRow("installation appointments due")
+        << u"v_is_install"_s << appointments(0, 0) << u"is_install_billstate_startordertime"_s;
+    QTest::newRow("order lines not yet arrived")
+        << QString() << dueOrderLines(3) << u"pp_orderdetail_orderid_partial"_s;
+    QTest::newRow("below the minimum") << u"v_st_partstock"_s << stockLimits(0) << u"aa_partstore_minstock_partial"_s;
+    QTest::newRow("above the maximum") << u"v_st_partstock"_s << stockLimits(1) << u"aa_partstore_maxstock_partial"_s;
+    QTest::newRow("open items due") << u"v_tx_counteract"_s << dueItems(1, 2)
+                                    << u"ac_counteract_billtype_warndate_partial"_s;
+}
+
+// Each list and its count read their few rows through an index of their state and date, not every row.
+void RemindersTest::conditionsReadAnIndex()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, condition);
+    QFETCH(QString, index);
+    Database &db = *m_set;
+    RenderedSql statement;
+    if (view.isEmpty()) {
+        Reports::ReportRequest request;
+        request.report = 3;
+        request.condition1 = condition;
+        statement = Reports::reportStatement(
+            *Reports::purchaseReportQuery(3, db.dialect()), db.dialect(), Caller::server(), request);
+    } else {
+        const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), Caller::server());
+        const RenderedSql where = translator.condition(view + u" a"_s, condition);
+        statement = { u"SELECT count(*) FROM %1 a WHERE %2"_s.arg(view, where.text), where.bindings };
+    }
+    const QString plan = queryPlan(db, statement.text, statement.bindings);
+    if (db.dialect() == SqlDialect::SQLite) {
+        // A partial index holds only the rows of the state: reading all of it is reading those.
+        QVERIFY2(plan.contains(QRegularExpression(u"(SEARCH|SCAN) \\w+ USING (COVERING )?INDEX %1\\b"_s.arg(index))),
+            qPrintable(plan + statement.text));
+    } else {
+        // On PostgreSQL the choice among the indexes of a few rows is a tie of costs: the rows are read through one.
+        QVERIFY2(plan.contains(u"Index"_s), qPrintable(plan + statement.text));
     }
 }
 

@@ -3,6 +3,7 @@
 // conditions through the fragment translator, the periods read and bound, the browse rights, and the plans that
 // read the period by an index.
 
+#include "QueryPlans.h"
 #include "RowsText.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
@@ -324,23 +325,13 @@ void ServiceReportsTest::periodsReadAnIndex()
     Database &db = *m_set;
     const RenderedSql statement = Reports::reportStatement(declared.query, db.dialect(), Caller::server(), typed);
     const QString column = declared.query.timeColumns.value(timePoint).section(u'.', 1);
-    QString plan;
+    const QString plan = queryPlan(db, statement.text, statement.bindings);
     if (db.dialect() == SqlDialect::SQLite) {
-        const DataSet rows = db.select(u"EXPLAIN QUERY PLAN "_s + statement.text, statement.bindings);
-        for (int row = 0; row < rows.rowCount(); ++row)
-            plan += rows.value(row, 3).toString() + u'\n';
         QVERIFY2(plan.contains(u"USING INDEX"_s) && plan.contains(u"(billstate=? AND %1>? AND %1<?)"_s.arg(column)),
             qPrintable(statement.text + u'\n' + plan));
     } else {
-        QString text = statement.text;
-        for (const QVariant &value : statement.bindings)
-            text.replace(text.indexOf(u'?'), 1, u'\'' + value.toString() + u'\'');
-        Transaction transaction(db);
-        db.exec(u"SET LOCAL enable_seqscan = off"_s);
-        const DataSet rows = db.select(u"EXPLAIN "_s + text);
-        for (int row = 0; row < rows.rowCount(); ++row)
-            plan += rows.value(row, 0).toString() + u'\n';
-        QVERIFY2(plan.contains(u"Index"_s) && plan.contains(u"%1 >="_s.arg(column)), qPrintable(text + u'\n' + plan));
+        QVERIFY2(plan.contains(u"Index"_s) && plan.contains(u"%1 >="_s.arg(column)),
+            qPrintable(statement.text + u'\n' + plan));
     }
 }
 

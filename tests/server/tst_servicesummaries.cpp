@@ -3,6 +3,7 @@
 // repair orders: every row the sums of exactly the closed bills its drill-down names, the panel's fragments, the
 // browse rights of their windows, and the plans that read the period and the lines by indexes.
 
+#include "QueryPlans.h"
 #include "RowsText.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
@@ -430,23 +431,13 @@ void ServiceSummariesTest::summariesReadIndexes()
     Database &db = *m_set;
     const RenderedSql statement = Reports::reportStatement(declared.query, db.dialect(), Caller::server(), typed);
     const bool lines = declared.query.from.contains(u" b "_s);
-    QString plan;
+    const QString plan = queryPlan(db, statement.text, statement.bindings);
     if (db.dialect() == SqlDialect::SQLite) {
-        const DataSet rows = db.select(u"EXPLAIN QUERY PLAN "_s + statement.text, statement.bindings);
-        for (int row = 0; row < rows.rowCount(); ++row)
-            plan += rows.value(row, 3).toString() + u'\n';
         QVERIFY2(plan.contains(u"(billstate=? AND %1>? AND %1<?)"_s.arg(column)), qPrintable(statement.text + plan));
         QVERIFY2(!plan.contains(u"SCAN b\n"_s) && !plan.contains(u"SCAN b "_s), qPrintable(plan));
     } else {
-        QString text = statement.text;
-        for (const QVariant &value : statement.bindings)
-            text.replace(text.indexOf(u'?'), 1, u'\'' + value.toString() + u'\'');
-        Transaction transaction(db);
-        db.exec(u"SET LOCAL enable_seqscan = off"_s);
-        const DataSet rows = db.select(u"EXPLAIN "_s + text);
-        for (int row = 0; row < rows.rowCount(); ++row)
-            plan += rows.value(row, 0).toString() + u'\n';
-        QVERIFY2(plan.contains(u"Index"_s) && plan.contains(u"%1 >="_s.arg(column)), qPrintable(text + u'\n' + plan));
+        QVERIFY2(plan.contains(u"Index"_s) && plan.contains(u"%1 >="_s.arg(column)),
+            qPrintable(statement.text + u'\n' + plan));
         if (lines)
             QVERIFY2(!plan.contains(u"Seq Scan on ir_"_s) && !plan.contains(u"Seq Scan on ex_expressdetail"_s),
                 qPrintable(plan));

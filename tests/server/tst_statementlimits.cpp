@@ -5,6 +5,7 @@
 #include "HostileClientSupport.h"
 #include "TestRegistry.h"
 #include "WireProtocol.h"
+#include "WireRequests.h"
 
 #include <QTest>
 
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void slowStatementIsStopped();
     void largeResultIsRefused();
     void resultUnderTheLimitArrivesWhole();
+    void reportCountsTheTextItIsSentAs_data();
+    void reportCountsTheTextItIsSentAs();
     void statementOfAClientThatLeftIsCancelled();
 
 private:
@@ -144,6 +147,77 @@ void StatementLimitsTest::resultUnderTheLimitArrivesWhole()
         limitQuery(u"aa_company a join aa_company b on a.companyid<>b.companyid"_s, u"a.name,b.name,a.adr,b.adr"_s,
             u"a.companyid<=1005"_s));
     QCOMPARE(rows.rowCount(), 5 * (companies - 1));
+}
+
+void StatementLimitsTest::reportCountsTheTextItIsSentAs_data()
+{
+    QTest::addColumn<int>("goods");
+    QTest::addColumn<bool>("arrives");
+
+    // As values in memory 3,000 rows of the stock summary would take about twice the limit; as sent, about a third.
+    QTest::newRow("within the limit as sent") << 3000 << true;
+    QTest::newRow("past the limit as sent") << 12000 << false;
+}
+
+void StatementLimitsTest::reportCountsTheTextItIsSentAs()
+{
+    QFETCH(int, goods);
+    QFETCH(bool, arrives);
+
+    constexpr int firstGoods = 400001;
+    {
+        Database set;
+        set.open(m_server->sampleAccountSet());
+        set.exec(u"DELETE FROM st_stockflow WHERE goodsid >= ?"_s, { firstGoods });
+        set.exec(u"DELETE FROM aa_goods WHERE goodsid >= ?"_s, { firstGoods });
+        set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) SELECT 7901, '总仓', 0, 0 WHERE NOT "
+                 "EXISTS (SELECT 1 FROM aa_store WHERE storeid = 7901)"_s);
+    }
+    const bool sqlite = TestBackend::dialect() == SqlDialect::SQLite;
+    insertNumberedRows(*m_server, u"aa_goods"_s, u"goodsid, tablecode, name"_s,
+        u"%1 + i, 'Z' || (%1 + i), '配件' || i"_s.arg(firstGoods - 1), goods);
+    // One receipt of 1 at 10 for each goods item in March.
+    insertNumberedRows(*m_server, u"st_stockflow"_s,
+        u"stockflowid, inoutflag, billtype, typeflag1, storeid, goodsid, qty, price, amt, billdate, empdate, "
+        "referbilltype, referbillid"_s,
+        u"5000000 + i, 0, '采购入库', 0, 7901, %1 + i, %2, %3, %3, '2026-03-10', '2026-03-10 10:00:00', 1, i"_s.arg(
+            QString::number(firstGoods - 1), sqlite ? u"10000"_s : u"1"_s, sqlite ? u"100000"_s : u"10"_s),
+        goods);
+
+    auto session = m_server->login();
+    QVERIFY(session);
+    const qsizetype logBefore = m_server->errorLogLines().size();
+    ReportRequest request;
+    request.group = 2; // 库存汇总表
+    request.texts = { u"2026-03-01"_s, u"2026-03-31"_s, u" and a.goodsid>=%1"_s.arg(firstGoods), QString() };
+    QString refusal;
+    DataSet rows;
+    try {
+        rows = session->callDataSet(u"RE_AllReport"_s, QJsonArray { request.toWire() });
+    } catch (const RemoteError &e) {
+        QVERIFY(!e.connectionLost());
+        refusal = e.message();
+    }
+    if (!arrives) {
+        // The report's failure is logged and answered with no rows, as every failed report is.
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        QCOMPARE(rows.rowCount(), 0);
+        const QStringList lines = m_server->errorLogLines();
+        QCOMPARE(lines.size(), logBefore + 1);
+        QVERIFY2(lines.last().contains(u"查询结果超过 %1 字节的上限"_s.arg(maxResultBytes)), qPrintable(lines.last()));
+        return;
+    }
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    QCOMPARE(rows.rowCount(), goods);
+    for (int row : { 0, goods - 1 }) {
+        QCOMPARE(rows.value(row, u"by_goodsno"_s).toString(), u"Z%1"_s.arg(firstGoods + row));
+        QCOMPARE(rows.value(row, u"by_goodsname"_s).toString(), u"配件%1"_s.arg(row + 1));
+        QCOMPARE(rows.value(row, u"qc_qty"_s).value<Money>(), Money::fromInt(0));
+        QCOMPARE(rows.value(row, u"in_qty"_s).value<Money>(), Money::fromInt(1));
+        QCOMPARE(rows.value(row, u"qm_amt"_s).value<Money>(), Money::fromInt(10));
+    }
+    // The primed rows are read again through the provider as they were sent.
+    QVERIFY(rows.sameRows(session->fetchProvider()));
 }
 
 void StatementLimitsTest::statementOfAClientThatLeftIsCancelled()

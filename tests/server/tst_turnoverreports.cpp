@@ -2,6 +2,7 @@
 // each report, the work orders an operator limited to a department reads in them, and the time points a report
 // takes.
 
+#include "QueryPlans.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 #include "reports/ReportQuery.h"
@@ -171,29 +172,12 @@ void TurnoverReportQueriesTest::everyBranchOfTheBillsReadsAnIndex()
     request.condition1 = condition;
     Database &db = *m_set;
     const RenderedSql statement = Reports::turnoverBillsStatement(db.dialect(), Caller::server(), request);
+    const QString plan = queryPlan(db, statement.text, statement.bindings);
     QStringList scans;
-    QString plan;
-    if (db.dialect() == SqlDialect::SQLite) {
-        const DataSet rows = db.select(u"EXPLAIN QUERY PLAN "_s + statement.text, statement.bindings);
-        for (int row = 0; row < rows.rowCount(); ++row) {
-            const QString step = rows.value(row, 3).toString();
-            plan += step + u'\n';
-            if (step.startsWith(u"SCAN "_s) && step != u"SCAN t"_s)
-                scans << step;
-        }
-    } else {
-        QString text = statement.text;
-        for (const QVariant &value : statement.bindings)
-            text.replace(text.indexOf(u'?'), 1, u'\'' + value.toString() + u'\'');
-        Transaction transaction(db);
-        db.exec(u"SET LOCAL enable_seqscan = off"_s);
-        const DataSet rows = db.select(u"EXPLAIN "_s + text);
-        for (int row = 0; row < rows.rowCount(); ++row) {
-            const QString step = rows.value(row, 0).toString();
-            plan += step + u'\n';
-            if (step.contains(u"Seq Scan"_s))
-                scans << step;
-        }
+    for (const QString &step : plan.split(u'\n', Qt::SkipEmptyParts)) {
+        const bool sqlite = db.dialect() == SqlDialect::SQLite;
+        if (sqlite ? step.startsWith(u"SCAN "_s) && step != u"SCAN t"_s : step.contains(u"Seq Scan"_s))
+            scans << step;
     }
     QVERIFY2(scans.isEmpty(), qPrintable(statement.text + u'\n' + plan));
 }

@@ -162,17 +162,18 @@ DataSet ageing(Database &db, const Caller &, const ReportRequest &request)
     const QDate cutOff = requestDay(request.period1);
     // The oldest age of each band; the last band (1096 days and more) has none.
     constexpr std::array<int, 7> oldest { 30, 60, 90, 180, 360, 720, 1095 };
-    // What is open of the items per partner, side and band, each item's band read once: dated from the day
-    // `oldest` days before the cut-off on.
-    QStringList bands;
+    // What is open of the items per partner and side, in all and dated from the day `oldest` days before the
+    // cut-off on (the bands' running sums, each one comparison), read in the order of the partners' index so that
+    // nothing is sorted; a band is the difference of two running sums.
+    QStringList running { u"coalesce(sum(a.totalamt - a.referamt), 0) AS amt"_s };
     QVariantList bindings;
     for (const int age : oldest) {
-        bands << u"WHEN a.billdate >= ? THEN %1"_s.arg(age);
+        running << u"coalesce(sum(CASE WHEN a.billdate >= ? THEN a.totalamt - a.referamt ELSE 0 END), 0) AS c%1"_s.arg(
+            age);
         bindings << day(cutOff.addDays(-age));
     }
-    QString items = u"SELECT a.companyid, a.billtype, CASE %1 ELSE 1096 END AS band, "
-                    "sum(a.totalamt - a.referamt) AS amt FROM ac_counteract a "
-                    "WHERE a.totalamt <> a.referamt AND a.billdate < ?"_s.arg(bands.join(u' '));
+    QString items = u"SELECT a.companyid, a.billtype, %1 FROM ac_counteract a "
+                    "WHERE a.totalamt <> a.referamt AND a.billdate < ?"_s.arg(running.join(u", "_s));
     bindings << day(cutOff.addDays(1));
     // The name as typed, its quotes doubled by the form: contained in the partner's name.
     const QString name = QString(request.condition1).replace(u"''"_s, u"'"_s);
@@ -181,22 +182,25 @@ DataSet ageing(Database &db, const Caller &, const ReportRequest &request)
         items += u" AND a.companyid IN (SELECT companyid FROM aa_company WHERE name LIKE ? ESCAPE '\\')"_s;
         bindings << u"%"_s + QString(name).replace(wildcards, u"\\\\1"_s) + u"%"_s;
     }
-    items += u" GROUP BY a.companyid, a.billtype, band"_s;
+    items += u" GROUP BY a.companyid, a.billtype"_s;
 
     QStringList columns { u"c.companyid AS by_id"_s, u"c.tablecode AS by_code"_s, u"c.name AS by_name"_s,
         u"coalesce(sum(CASE WHEN g.billtype = 0 THEN g.amt ELSE 0 END), 0) AS by_aramt"_s,
         u"coalesce(sum(CASE WHEN g.billtype = 1 THEN g.amt ELSE 0 END), 0) AS by_apamt"_s };
     QList<ResultColumn> types { {}, {}, {}, ResultColumn::amount(), ResultColumn::amount() };
+    QString younger; // the running sum of the band before
     QList<int> bandNames(oldest.begin(), oldest.end());
     bandNames << 1096;
     for (const int band : std::as_const(bandNames)) {
+        const QString upTo = band == 1096 ? u"g.amt"_s : u"g.c%1"_s.arg(band);
+        const QString open = younger.isEmpty() ? upTo : u"%1 - %2"_s.arg(upTo, younger);
         for (const auto &[side, prefix] : { std::pair { 0, "ar" }, std::pair { 1, "ap" } }) {
-            columns << u"coalesce(sum(CASE WHEN g.billtype = %1 AND g.band = %2 THEN g.amt ELSE 0 END), 0) AS %3_%2"_s
-                           .arg(side)
-                           .arg(band)
-                           .arg(QLatin1String(prefix));
+            columns << u"coalesce(sum(CASE WHEN g.billtype = %1 THEN %2 ELSE 0 END), 0) AS %3_%4"_s.arg(side)
+                           .arg(open, QLatin1String(prefix))
+                           .arg(band);
             types << ResultColumn::amount();
         }
+        younger = upTo;
     }
     const QString sql = u"SELECT %1 FROM (%2) g JOIN aa_company c ON c.companyid = g.companyid "
                         "GROUP BY c.companyid, c.tablecode, c.name ORDER BY c.tablecode, c.companyid"_s.arg(

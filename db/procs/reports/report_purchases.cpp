@@ -156,30 +156,45 @@ ReportQuery purchaseLines()
         .orderBy = u"a.billdate, a.billcode, b.purchasedetailid"_s };
 }
 
-// 0: per goods the year's quantity and amount and those of each month, receipts less returns, the months by the bill
-// date (nA 0) or the audit date (1).
+// 0: per goods and month of the year the quantity and amount, receipts less returns, the months by the bill date (nA
+// 0) or the audit date (1): the lines summed by the goods' key and the month alone (monthsByGoods spreads them).
 ReportQuery purchaseMonths()
 {
-    const auto signedSum = [](const QString &field, const QString &month) {
-        const QString value = u"CASE WHEN a.billtype = 1 THEN -b.%1 ELSE b.%1 END"_s.arg(field);
-        if (month.isEmpty())
-            return u"coalesce(sum(%1), 0)"_s.arg(value);
-        return u"coalesce(sum(CASE WHEN substr({time}, 6, 2) = '%1' THEN %2 ELSE 0 END), 0)"_s.arg(month, value);
+    const auto signedSum = [](const QString &field) {
+        return u"coalesce(sum(CASE WHEN a.billtype = 1 THEN -b.%1 ELSE b.%1 END), 0)"_s.arg(field);
     };
-    QList<ReportColumn> columns = QList<ReportColumn> { purchaseText("by_id", "b.goodsid") } + purchaseGoodsColumns();
-    columns << ReportColumn { u"qty"_s, signedSum(u"qty"_s, {}) } << ReportColumn { u"amt"_s, signedSum(u"amt"_s, {}) };
-    for (int month = 1; month <= 12; ++month) {
-        const QString key = u"%1"_s.arg(month, 2, 10, QChar(u'0'));
-        columns << ReportColumn { u"qty%1"_s.arg(month), signedSum(u"qty"_s, key) }
-                << ReportColumn { u"amt%1"_s.arg(month), signedSum(u"amt"_s, key) };
-    }
     return { .from = purchaseBills,
         .counted = Counted::auditedBills,
         .period = Period::Year,
         .timeColumns = { u"a.billdate"_s, u"a.empdate"_s },
-        .columns = columns,
-        .groupBy = purchaseGoodsGroup,
-        .orderBy = u"f.tablecode, b.goodsid"_s };
+        .columns
+        = { purchaseText("goodsid", "b.goodsid"), { u"month"_s, u"CAST(substr({time}, 6, 2) AS INTEGER)"_s, false },
+            { u"qty"_s, signedSum(u"qty"_s) }, { u"amt"_s, signedSum(u"amt"_s) } },
+        .groupBy = u"b.goodsid, substr({time}, 6, 2)"_s };
+}
+
+// 采购月份分析报表: per goods the year's quantity and amount and those of each month, one row of the goods' texts
+// for the sums of purchaseMonths.
+DataSet monthsByGoods(Database &db, const Caller &caller, const ReportRequest &request)
+{
+    if (request.period1.isEmpty())
+        return DataSet();
+    const RenderedSql months = reportStatement(purchaseMonths(), db.dialect(), caller, request);
+    QStringList sums { u"coalesce(sum(m.qty), 0) AS qty"_s, u"coalesce(sum(m.amt), 0) AS amt"_s };
+    QStringList figures { u"s.qty"_s, u"s.amt"_s };
+    for (int month = 1; month <= 12; ++month) {
+        for (const char *field : { "qty", "amt" }) {
+            sums << u"coalesce(sum(CASE WHEN m.month = %2 THEN m.%1 ELSE 0 END), 0) AS %1%2"_s.arg(QLatin1String(field))
+                        .arg(month);
+            figures << u"s.%1%2"_s.arg(QLatin1String(field)).arg(month);
+        }
+    }
+    const QString sql = u"SELECT s.goodsid AS by_id, g.tablecode AS by_goodsno, g.name AS by_goodsname, "
+                        "g.goodsmodal AS by_goodsmodal, gu.name AS by_goodsunit, %1 FROM (SELECT m.goodsid, %2 FROM "
+                        "(%3) m GROUP BY m.goodsid) s JOIN aa_goods g ON g.goodsid = s.goodsid "
+                        "LEFT JOIN aa_unit gu ON gu.unitid = g.unitid ORDER BY g.tablecode, s.goodsid"_s.arg(
+                            figures.join(u", "_s), sums.join(u", "_s), months.text);
+    return db.select(sql, months.bindings, QList<ResultColumn>(5) + QList<ResultColumn>(26, ResultColumn::amount()));
 }
 
 // 1: per goods the lowest, highest and average price of the receipts' lines, without the last ten prices.
@@ -284,11 +299,7 @@ QList<ReportQueries::Line> purchaseReportLines()
     const QString returnLineRight = u"2201002"_s;
     return {
         // A year that is no year is refused (and logged); none chosen has no rows.
-        { ReportGroup::Purchasing, 0,
-            [](Database &db, const Caller &caller, const ReportRequest &request) {
-                return request.period1.isEmpty() ? DataSet() : runReportQuery(purchaseMonths(), db, caller, request);
-            },
-            { monthRight } },
+        { ReportGroup::Purchasing, 0, &monthsByGoods, { monthRight } },
         { ReportGroup::Purchasing, 1, &purchasePrices, { priceRight } },
         purchaseLine(2, { orderTotalRight }),
         // The lines of the order summary's drill-down too.

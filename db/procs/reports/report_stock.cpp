@@ -86,31 +86,38 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
 
     // Each row once: its signed quantity and amount, whether it lies before the first day (early) or from the first
     // day up to the day after the last (inside); the figures are sums of products of these, and every row read
-    // (before the later of the first day and the day after the last) counts to the closing.
+    // (before the later of the first day and the day after the last) counts to the closing. The rows are summed per
+    // goods item by its key alone, and only the sums are joined with the goods' texts.
+    const QString goodsWhere = goods.where.text.isEmpty() ? QString() : u" WHERE "_s + goods.where.text;
     Assembly sql;
     sql.add(u"SELECT g.goodsid AS by_id, "_s + goodsColumns(u"g"_s, u"u"_s)
-           + u", coalesce(sum(f.sq * f.early), 0) AS qc_qty, coalesce(sum(f.sa * f.early), 0) AS qc_amt, "
-             "coalesce(sum(f.qty * f.inside * (1 - f.inoutflag)), 0) AS in_qty, "
-             "coalesce(sum(f.amt * f.inside * (1 - f.inoutflag)), 0) AS in_amt, "
-             "coalesce(sum(f.qty * f.inside * f.inoutflag), 0) AS out_qty, "
-             "coalesce(sum(f.amt * f.inside * f.inoutflag), 0) AS out_amt, coalesce(sum(f.sq), 0) AS qm_qty, "
-             "coalesce(sum(f.sa), 0) AS qm_amt FROM (SELECT a.goodsid, a.tablecode, a.name, a.goodsmodal, a.unitid "
-             "FROM "_s)
+           + u", f.qc_qty, f.qc_amt, f.in_qty, f.in_amt, f.out_qty, f.out_amt, f.qm_qty, f.qm_amt FROM (SELECT "
+             "a.goodsid, a.tablecode, a.name, a.goodsmodal, a.unitid FROM "_s)
         .add(goods.from)
-        .add(goods.where.text.isEmpty() ? QString() : u" WHERE "_s + goods.where.text, goods.where.bindings)
-        .add(u") g JOIN (SELECT a.goodsid, a.inoutflag, a.qty, a.amt, CASE a.inoutflag WHEN 0 THEN a.qty ELSE -a.qty "
-             "END AS sq, CASE a.inoutflag WHEN 0 THEN a.amt ELSE -a.amt END AS sa, CASE WHEN %1 < ? THEN 1 ELSE 0 END "
-             "AS early, CASE WHEN %1 >= ? AND %1 < ? THEN 1 ELSE 0 END AS inside FROM "_s.arg(time),
+        .add(goodsWhere, goods.where.bindings)
+        .add(u") g JOIN (SELECT r.goodsid, coalesce(sum(r.sq * r.early), 0) AS qc_qty, "
+             "coalesce(sum(r.sa * r.early), 0) AS qc_amt, "
+             "coalesce(sum(r.qty * r.inside * (1 - r.inoutflag)), 0) AS in_qty, "
+             "coalesce(sum(r.amt * r.inside * (1 - r.inoutflag)), 0) AS in_amt, "
+             "coalesce(sum(r.qty * r.inside * r.inoutflag), 0) AS out_qty, "
+             "coalesce(sum(r.amt * r.inside * r.inoutflag), 0) AS out_amt, coalesce(sum(r.sq), 0) AS qm_qty, "
+             "coalesce(sum(r.sa), 0) AS qm_amt FROM (SELECT a.goodsid, a.inoutflag, a.qty, a.amt, CASE a.inoutflag "
+             "WHEN 0 THEN a.qty ELSE -a.qty END AS sq, CASE a.inoutflag WHEN 0 THEN a.amt ELSE -a.amt END AS sa, "
+             "CASE WHEN %1 < ? THEN 1 ELSE 0 END AS early, CASE WHEN %1 >= ? AND %1 < ? THEN 1 ELSE 0 END AS inside "
+             "FROM "_s.arg(time),
             { first, first, afterLast })
         .add(ledger.from)
         .add(u" WHERE %1 < ?"_s.arg(time), { qMax(first, afterLast) })
-        .add(andWhere(ledger.where), ledger.where.bindings)
-        // Left out: an opening of nothing and no movement (quantities and amounts are never negative).
-        .add(u") f ON f.goodsid = g.goodsid LEFT JOIN aa_unit u ON u.unitid = g.unitid "
-             "GROUP BY g.goodsid, g.tablecode, g.name, g.goodsmodal, u.name HAVING coalesce(sum(f.sq * f.early), 0) <> "
-             "0 "
-             "OR coalesce(sum(f.sa * f.early), 0) <> 0 OR coalesce(sum((f.qty + f.amt) * f.inside), 0) <> 0 "
-             "ORDER BY g.tablecode, g.goodsid"_s);
+        .add(andWhere(ledger.where), ledger.where.bindings);
+    // A goods condition keeps the rows summed to those of the goods it finds.
+    if (!goodsWhere.isEmpty())
+        sql.add(u" AND a.goodsid IN (SELECT a.goodsid FROM "_s)
+            .add(goods.from)
+            .add(goodsWhere + u")"_s, goods.where.bindings);
+    // Left out: an opening of nothing and no movement (quantities and amounts are never negative).
+    sql.add(u") r GROUP BY r.goodsid HAVING coalesce(sum(r.sq * r.early), 0) <> 0 OR coalesce(sum(r.sa * r.early), 0) "
+            "<> 0 OR coalesce(sum((r.qty + r.amt) * r.inside), 0) <> 0) f ON f.goodsid = g.goodsid "
+            "LEFT JOIN aa_unit u ON u.unitid = g.unitid ORDER BY g.tablecode, g.goodsid"_s);
     sql.resultColumns(5, 8);
     return sql.run(db);
 }
