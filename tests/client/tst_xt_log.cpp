@@ -10,7 +10,9 @@
 #include "shell/FormRegistry.h"
 #include "shell/Main.h"
 #include "shell/Xt_accountsettings.h"
+#include "shell/Xt_knows.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -146,6 +148,9 @@ void SysLogTest::openedFromTheMenu()
 {
     auto window = std::make_unique<TForm_main>();
     window->show();
+    // The tip of the day comes up with the window and takes the keyboard; this test wants it back.
+    QTRY_VERIFY(qobject_cast<TForm_XT_Knows *>(QApplication::activeWindow()));
+    QApplication::activeWindow()->close();
     QVERIFY(window->menuItem(u"N8"_s)->isEnabled());
     window->runCommand(u"N8"_s);
     window->runCommand(u"N8"_s);
