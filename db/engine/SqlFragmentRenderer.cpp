@@ -283,6 +283,9 @@ Piece Renderer::orderTerm(const Piece &value, bool descending, bool explicitDire
 QString Renderer::pageKeyColumn(const FromClause &from, const Scope &scope, const PageSeek *seek)
 {
     const RelationInfo &relation = *scope.entries.front().relation;
+    // A view of some rows of one table, each once, is keyed as that table is.
+    if (relation.keyColumn.isEmpty() && !seek && from.joins.empty() && !relation.someRowsTable.isEmpty())
+        return relation.columns.front().name;
     if (!relation.keyColumn.isEmpty() || !seek || !from.joins.empty())
         return relation.keyColumn;
     Node named(NodeKind::Column);
@@ -580,6 +583,34 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         page.plan = Database::Plan::Generic;
         return page;
     };
+    // A keyword looked for in several columns of a view of some rows of one table, in the key's order: the page's
+    // keys are the first of each column's rows, found through the keys of the rows that show the keyword.
+    const auto keywordPage
+        = [&](bool descending, long long offset, std::optional<int> after) -> std::optional<RenderedSql> {
+        if (!onlyTable || boundTerms.size() != 1 || !boundTerms.front().isKey || list.distinct || list.top >= 0
+            || byOutput || selectsAggregate(list) || onlyTable->relation->someRowsTable.isEmpty()
+            || keyColumn != onlyTable->relation->columns.front().name)
+            return std::nullopt;
+        const ExpressionRules rules { &scope, true, false };
+        const std::optional<KeywordSearch> search = keywordSearch(where, *onlyTable, rules);
+        if (!search)
+            return std::nullopt;
+        Piece keys = keywordKeys(
+            *search, rules, fromPiece, key, descending, after, effectiveLimit < 0 ? -1 : effectiveLimit + offset);
+        keys.sql += QStringLiteral(" ORDER BY 1") + (descending ? QStringLiteral(" DESC") : QString())
+            + limitClause(effectiveLimit, offset);
+        return finish(
+            compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null),
+            columns);
+    };
+    if (seek && !boundTerms.empty()) {
+        if (std::optional<RenderedSql> page = keywordPage(boundTerms.front().descending, 0, seek->boundKey))
+            return *page;
+    }
+    if (!seek && ordered.size() == 1 && !boundTerms.empty()) {
+        if (std::optional<RenderedSql> page = keywordPage(boundTerms.front().descending, effectiveOffset, std::nullopt))
+            return *page;
+    }
     if (seek) {
         if (!onlyTable || list.distinct || list.top >= 0 || byOutput || selectsAggregate(list))
             refuse(QStringLiteral("a page that starts at a row needs one table or view, its key and an order by its "
@@ -688,6 +719,13 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
     if (from.joins.empty()) {
         if (const std::optional<Piece> kept = keptCount(table, where, rules))
             return finish(*kept);
+        if (const std::optional<KeywordSearch> keyword = keywordSearch(where, table, rules)) {
+            m_slot = QStringLiteral("condition");
+            const QString key
+                = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->columns.front().name);
+            const Piece keys = keywordKeys(*keyword, rules, fromPiece, key, false, std::nullopt, -1);
+            return finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null));
+        }
         if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, table, rules)) {
             m_slot = QStringLiteral("condition");
             RenderedSql count = finish(eitherCount(*likes, table, rules, fromPiece));
@@ -1915,7 +1953,8 @@ std::optional<Renderer::LikeOrigin> Renderer::likeOrigin(const Node &node, const
         return std::nullopt;
     const ResolvedColumn resolved = resolveColumn(*node.children[0], rules);
     const RelationInfo &view = *resolved.entry->relation;
-    const std::optional<ColumnInfo::Origin> &origin = resolved.info->origin;
+    const std::optional<ColumnInfo::Origin> &origin
+        = resolved.info->origin || !m_keyedLikes ? resolved.info->origin : resolved.info->keyedOrigin;
     const auto guarded = [&](const ColumnRead &read) { return read.columns.contains(origin->via); };
     if (!origin || std::any_of(view.access.columnReads.cbegin(), view.access.columnReads.cend(), guarded))
         return std::nullopt;
@@ -1963,9 +2002,14 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     if (candidates)
         matched = compose(QStringLiteral("({0} AND {1})"), { &*candidates, &matched }, ValueType::Boolean);
     const Piece holder = column(*via, rules);
-    const QString lookup
+    QString lookup
         = QStringLiteral("SELECT %1 FROM %2 %3 WHERE {1}")
               .arg(alias + QLatin1Char('.') + identifier(joined->keyColumn), identifier(joined->name), alias);
+    if (!origin->throughTable.isEmpty()) {
+        lookup = QStringLiteral("SELECT through.%1 FROM %2 through WHERE through.%3 IN (%4)")
+                     .arg(identifier(origin->throughKey), identifier(origin->throughTable),
+                         identifier(origin->throughColumn), lookup);
+    }
     if (m_dialect == SqlDialect::SQLite)
         return compose(QStringLiteral("{0} IN (%1)").arg(lookup), { &holder, &matched }, ValueType::Boolean);
     // PostgreSQL reads the keys once and then the rows of each by the index; of "IN" it may make a join of every row.
@@ -2333,6 +2377,89 @@ Piece Renderer::eitherKeys(const std::vector<EitherLike> &likes, const Scope::En
     Piece merged = join(selects, QStringLiteral(" UNION "));
     merged.sql += QStringLiteral(" ORDER BY 1") + direction + limitClause(limit, offset);
     return merged;
+}
+
+std::optional<Renderer::KeywordSearch> Renderer::keywordSearch(
+    const Node *where, const Scope::Entry &view, const ExpressionRules &rules)
+{
+    if (!where || view.relation->someRowsTable.isEmpty())
+        return std::nullopt;
+    std::vector<const Node *> terms;
+    const std::function<void(const Node &)> termsOf = [&](const Node &node) {
+        if (node.kind != NodeKind::And) {
+            terms.push_back(&node);
+            return;
+        }
+        for (const NodePtr &child : node.children)
+            termsOf(*child);
+    };
+    termsOf(*where);
+    KeywordSearch search;
+    for (const Node *term : terms) {
+        std::vector<const Node *> likes;
+        if (search.likes.empty() && keyedLikes(*term, view, rules, likes))
+            search.likes = std::move(likes);
+        else
+            search.rest.push_back(term);
+    }
+    if (search.likes.empty())
+        return std::nullopt;
+    return search;
+}
+
+// The likes of an "or" of likes on keyed columns of `view` (or of one such like), with some literal text to look
+// for: a pattern of wildcards alone finds nearly every row, which no key names faster than a walk of the rows.
+bool Renderer::keyedLikes(
+    const Node &node, const Scope::Entry &view, const ExpressionRules &rules, std::vector<const Node *> &likes)
+{
+    if (node.kind == NodeKind::Or) {
+        return std::all_of(node.children.begin(), node.children.end(),
+            [&](const NodePtr &child) { return keyedLikes(*child, view, rules, likes); });
+    }
+    if (node.kind != NodeKind::Like || node.negated || !m_positiveLikes.contains(&node)
+        || node.children[0]->kind != NodeKind::Column || node.children[1]->kind != NodeKind::String
+        || SqlFragmentFunctions::literalRuns(node.children[1]->text).isEmpty())
+        return false;
+    const ResolvedColumn resolved = resolveColumn(*node.children[0], rules);
+    if (resolved.entry != &view || !resolved.info->keyedOrigin)
+        return false;
+    likes.push_back(&node);
+    return true;
+}
+
+Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from,
+    const QString &key, bool descending, std::optional<int> after, long long first)
+{
+    std::vector<Piece> terms;
+    for (const Node *term : search.rest) {
+        const Piece condition = predicate(*term, rules);
+        terms.push_back(compose(QStringLiteral("({0})"), { &condition }, ValueType::Boolean));
+    }
+    if (after) {
+        Piece bound;
+        bound.sql = QStringLiteral("%1 %2 ?").arg(key, descending ? u"<" : u">");
+        bound.bindings = { *after };
+        terms.push_back(bound);
+    }
+    // Ordered by a sum: the rows the like's keys name, not a walk of the key's index testing each row.
+    const QString order
+        = m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("(%1 + 0)").arg(key) : QStringLiteral("+%1").arg(key);
+    const QString firstKeys = first < 0
+        ? QString()
+        : QStringLiteral(" ORDER BY %1%2").arg(order, descending ? u" DESC" : u"") + limitClause(first, 0);
+    std::vector<Piece> selects;
+    for (size_t i = 0; i < search.likes.size(); ++i) {
+        m_keyedLikes = true;
+        std::vector<Piece> conditions { like(*search.likes[i], rules) };
+        m_keyedLikes = false;
+        conditions.insert(conditions.end(), terms.begin(), terms.end());
+        const Piece condition = join(conditions, QStringLiteral(" AND "));
+        Piece keys = compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}%2").arg(key, firstKeys),
+            { &from, &condition }, ValueType::Null);
+        keys.sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(keys.sql, QString::number(i));
+        selects.push_back(keys);
+    }
+    return join(selects, QStringLiteral(" UNION "));
 }
 
 bool Renderer::namesOnly(const Node &node, const ExpressionRules &rules, const Scope::Entry &table,

@@ -161,7 +161,8 @@ std::vector<View> drawViews()
             "JOIN st_inout h ON a.inoutid = h.inoutid LEFT JOIN aa_store s ON a.storeid = s.storeid "
             "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "
             "WHERE h.billstate = 1",
-            stockBillReaders({ u"1900302"_s, u"1900402"_s, u"1901702"_s }), nullptr, {}, {}, nullptr },
+            stockBillReaders({ u"1900302"_s, u"1900402"_s, u"1901702"_s }), nullptr, {}, {}, nullptr,
+            "st_inoutdetail" },
     };
 }
 

@@ -265,7 +265,8 @@ View openPurchaseOrderLinesView()
         ", a.qty, a.referqty, a.notqty, a.oldprice, a.disc, a.newprice, a.amt, g.pull, a.remark "
         "FROM pp_orderdetail a JOIN pp_order h ON h.orderid = a.orderid " VELTRA_PURCHASE_HEAD_JOINS
             VELTRA_PURCHASE_GOODS_JOINS " WHERE h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0 AND a.notqty > 0",
-        purchaseOrderReaders(), nullptr, {}, { { { u"by_providerbalance"_s }, quotedBalanceReaders() } } };
+        purchaseOrderReaders(), nullptr, {}, { { { u"by_providerbalance"_s }, quotedBalanceReaders() } }, nullptr,
+        "pp_orderdetail" };
 }
 
 // The lines of audited purchase bills with their head, which a return (receipt lines not fully returned) and a
@@ -285,7 +286,8 @@ View quotedPurchaseLinesView()
         "a.remark, a.storeid, s.name FROM pp_purchasedetail a JOIN pp_purchase h ON h.purchaseid = a.purchaseid "
         "AND h.billstate = 1 " VELTRA_PURCHASE_HEAD_JOINS
         "LEFT JOIN aa_store s ON a.storeid = s.storeid " VELTRA_PURCHASE_GOODS_JOINS,
-        purchaseReaders(), nullptr, {}, { { { u"by_providerbalance"_s }, quotedBalanceReaders() } } };
+        purchaseReaders(), nullptr, {}, { { { u"by_providerbalance"_s }, quotedBalanceReaders() } }, nullptr,
+        "pp_purchasedetail" };
 }
 
 #undef VELTRA_PURCHASE_GOODS_NAMES

@@ -182,7 +182,8 @@ View openOrderLinesView()
         "LEFT JOIN aa_department d ON h.departmentid = d.departmentid "
         "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid " VELTRA_GOODS_JOINS " "
         "WHERE h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0",
-        salesOrderReaders(), nullptr, {}, { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } };
+        salesOrderReaders(), nullptr, {}, { { { u"by_customerbalance"_s }, partnerBalanceReaders() } }, nullptr,
+        "ss_orderdetail" };
 }
 } // namespace
 
@@ -397,7 +398,8 @@ std::vector<View> salesViews()
             "LEFT JOIN aa_chargetype ct ON h.chargetypeid = ct.chargetypeid "
             "LEFT JOIN aa_invoice i ON h.invoiceid = i.invoiceid "
             "LEFT JOIN aa_goodstype t ON g.goodstypeid = t.goodstypeid",
-            saleReaders(), nullptr, {}, { { { u"by_customerbalance"_s }, pickerBalanceReaders() } } },
+            saleReaders(), nullptr, {}, { { { u"by_customerbalance"_s }, pickerBalanceReaders() } }, nullptr,
+            "ss_saledetail" },
         { "v_ss_discdetail",
             {
                 { "discdetailid", Integer, "NOT NULL" },

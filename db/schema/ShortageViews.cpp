@@ -89,7 +89,8 @@ std::vector<View> shortageViews()
             "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "
             "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "
             "LEFT JOIN aa_color k ON g.colorid = k.colorid WHERE h.billstate = 1",
-            stockBillReaders({ u"1901302"_s, u"1901402"_s, u"0200102"_s }), nullptr, {}, {}, nullptr },
+            stockBillReaders({ u"1901302"_s, u"1901402"_s, u"0200102"_s }), nullptr, {}, {}, nullptr,
+            "st_shortstockdetail" },
     };
 }
 
