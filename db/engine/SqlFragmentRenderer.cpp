@@ -599,9 +599,12 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             *search, rules, fromPiece, key, descending, after, effectiveLimit < 0 ? -1 : effectiveLimit + offset);
         keys.sql += QStringLiteral(" ORDER BY 1") + (descending ? QStringLiteral(" DESC") : QString())
             + limitClause(effectiveLimit, offset);
-        return finish(
+        // Its plan, driven by the keys found whatever they are, costs more to make than to run.
+        RenderedSql page = finish(
             compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null),
             columns);
+        page.plan = Database::Plan::Generic;
+        return page;
     };
     if (seek && !boundTerms.empty()) {
         if (std::optional<RenderedSql> page = keywordPage(boundTerms.front().descending, 0, seek->boundKey))
@@ -724,7 +727,10 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
             const QString key
                 = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->columns.front().name);
             const Piece keys = keywordKeys(*keyword, rules, fromPiece, key, false, std::nullopt, -1);
-            return finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null));
+            RenderedSql counted
+                = finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null));
+            counted.plan = Database::Plan::Generic;
+            return counted;
         }
         if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, table, rules)) {
             m_slot = QStringLiteral("condition");
@@ -2010,6 +2016,10 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
                      .arg(identifier(origin->throughKey), identifier(origin->throughTable),
                          identifier(origin->throughColumn), lookup);
     }
+    if (m_keyedLikes) {
+        m_keyedLookup = KeyedLookup { holder, QString(lookup).replace(QStringLiteral("{1}"), QStringLiteral("{0}")),
+            { matched }, origin->throughTable.isEmpty() ? joined->keyColumn : origin->throughKey };
+    }
     if (m_dialect == SqlDialect::SQLite)
         return compose(QStringLiteral("{0} IN (%1)").arg(lookup), { &holder, &matched }, ValueType::Boolean);
     // PostgreSQL reads the keys once and then the rows of each by the index; of "IN" it may make a join of every row.
@@ -2442,23 +2452,70 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
         terms.push_back(bound);
     }
     // Ordered by a sum: the rows the like's keys name, not a walk of the key's index testing each row.
-    const QString order
-        = m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("(%1 + 0)").arg(key) : QStringLiteral("+%1").arg(key);
-    const QString firstKeys = first < 0
-        ? QString()
-        : QStringLiteral(" ORDER BY %1%2").arg(order, descending ? u" DESC" : u"") + limitClause(first, 0);
-    std::vector<Piece> selects;
-    for (size_t i = 0; i < search.likes.size(); ++i) {
+    const auto firstKeys = [&](const QString &column) {
+        if (first < 0)
+            return QString();
+        const QString order = m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("(%1 + 0)").arg(column)
+                                                                  : QStringLiteral("+%1").arg(column);
+        return QStringLiteral(" ORDER BY %1%2").arg(order, descending ? u" DESC" : u"") + limitClause(first, 0);
+    };
+    // Each like's keys, or its condition on the view where none name its rows. On PostgreSQL the likes that look
+    // for the keyword in the same rows (a bill's code, contact and address) look for it there at once: each select
+    // of the view costs its planning, more than the likes' indexes or-ed cost to read.
+    std::vector<KeyedLookup> lookups;
+    std::vector<Piece> plain;
+    for (const Node *found : search.likes) {
         m_keyedLikes = true;
-        std::vector<Piece> conditions { like(*search.likes[i], rules) };
+        m_keyedLookup.reset();
+        const Piece condition = like(*found, rules);
         m_keyedLikes = false;
+        if (!m_keyedLookup) {
+            plain.push_back(condition);
+            continue;
+        }
+        const auto same = std::find_if(lookups.begin(), lookups.end(), [&](const KeyedLookup &lookup) {
+            return lookup.holder.sql == m_keyedLookup->holder.sql && lookup.lookup == m_keyedLookup->lookup;
+        });
+        if (m_dialect == SqlDialect::PostgreSQL && same != lookups.end())
+            same->matched.push_back(m_keyedLookup->matched.front());
+        else
+            lookups.push_back(*m_keyedLookup);
+    }
+    std::vector<Piece> selects;
+    for (const KeyedLookup &lookup : lookups) {
+        // The keys found are read first, and then the view's rows that hold each of them through the index of the
+        // column that holds it: SQLite would otherwise guess an index of the view's other tables (the lookup's
+        // limit keeps it apart, read once), and PostgreSQL, not knowing how few keys there are, would read every row
+        // of the view for a short list's keys (brands, salesmen) or a directory's (goods). On PostgreSQL the rows of
+        // each key are a select of their own (a fence, "OFFSET 0"), planned for one key.
+        Piece matched = join(lookup.matched, QStringLiteral(" OR "));
+        matched = compose(QStringLiteral("({0})"), { &matched }, ValueType::Boolean);
+        const Piece keysFound = compose(lookup.lookup, { &matched }, ValueType::Null);
+        std::vector<Piece> conditions { compose(
+            QStringLiteral("{0} = found.%1").arg(identifier(lookup.keyName)), { &lookup.holder }, ValueType::Boolean) };
         conditions.insert(conditions.end(), terms.begin(), terms.end());
         const Piece condition = join(conditions, QStringLiteral(" AND "));
-        Piece keys = compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}%2").arg(key, firstKeys),
-            { &from, &condition }, ValueType::Null);
-        keys.sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(keys.sql, QString::number(i));
-        selects.push_back(keys);
+        if (m_dialect == SqlDialect::SQLite) {
+            selects.push_back(
+                compose(QStringLiteral("SELECT %1 AS id FROM ({0} LIMIT -1) found CROSS JOIN {1} ON {2}%2")
+                            .arg(key, firstKeys(key)),
+                    { &keysFound, &from, &condition }, ValueType::Null));
+        } else {
+            selects.push_back(compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS "
+                                                     "id FROM {1} WHERE {2} OFFSET 0) held%2")
+                                          .arg(key, firstKeys(QStringLiteral("held.id"))),
+                { &keysFound, &from, &condition }, ValueType::Null));
+        }
     }
+    for (const Piece &found : plain) {
+        std::vector<Piece> conditions { found };
+        conditions.insert(conditions.end(), terms.begin(), terms.end());
+        const Piece condition = join(conditions, QStringLiteral(" AND "));
+        selects.push_back(compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}%2").arg(key, firstKeys(key)),
+            { &from, &condition }, ValueType::Null));
+    }
+    for (size_t i = 0; i < selects.size(); ++i)
+        selects[i].sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(selects[i].sql, QString::number(i));
     return join(selects, QStringLiteral(" UNION "));
 }
 

@@ -339,6 +339,16 @@ private:
     const Node *m_impliedLike = nullptr; // rendered as true: a driving search reads exactly its rows
     QSet<const Node *> m_positiveLikes; // notePositiveLikes
     bool m_keyedLikes = false; // likes on keyed columns (ColumnInfo::keyedOrigin) find their rows by the key
+    // Of the last such like: the view's column that holds the key, the select of the keys found (under `keyName`)
+    // whose condition is "{0}", and the like's test there (`matched`, or-ed where several likes share the select).
+    struct KeyedLookup
+    {
+        Piece holder;
+        QString lookup;
+        std::vector<Piece> matched;
+        QString keyName;
+    };
+    std::optional<KeyedLookup> m_keyedLookup;
 };
 
 } // namespace SqlFragment
