@@ -44,6 +44,9 @@ struct ColumnInfo
         QString throughTable = {};
         QString throughKey = {};
         QString throughColumn = {};
+        // Of a keyed origin, where set: the column shows one of a few texts by the integer in `via` (a kind's name),
+        // each integer with its text; `table` is then empty.
+        QList<std::pair<qint64, QString>> values = {};
     };
     std::optional<Origin> origin = std::nullopt;
     // Of a view of some rows of one table (RelationInfo::someRowsTable), a column that shows the column `column` of

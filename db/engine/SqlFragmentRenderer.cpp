@@ -1983,6 +1983,28 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     via->text = origin->via;
     via->qualifier = found->entry->qualifier;
     via->position = node.children[0]->position;
+    if (!origin->values.isEmpty()) {
+        // The kinds whose text the like finds, from the list of them: the view's rows are those of these kinds.
+        std::vector<Piece> rows;
+        for (const auto &[kind, text] : origin->values) {
+            const Piece shownText = stringLiteral(text);
+            rows.push_back(
+                compose(QStringLiteral("(%1, CAST({0} AS text))").arg(kind), { &shownText }, ValueType::Null));
+        }
+        const Piece list = join(rows, QStringLiteral(", "));
+        Piece shownColumn;
+        shownColumn.sql = QStringLiteral("looked.column2");
+        shownColumn.type = ValueType::Text;
+        bool escaped = false;
+        const Piece pattern = likePattern(stringLiteral(node.children[1]->text), &escaped);
+        const Piece matched = likeMatch(textArgument(shownColumn), pattern, false, escaped);
+        const Piece holder = column(*via, rules);
+        const QString kinds = QStringLiteral("SELECT looked.column1 AS kind FROM (VALUES {1}) looked WHERE {0}");
+        if (m_keyedLikes)
+            m_keyedLookup = KeyedLookup { holder, kinds, { matched }, QStringLiteral("kind"), list };
+        const Piece found = compose(kinds, { &matched, &list }, ValueType::Null);
+        return compose(QStringLiteral("{0} IN ({1})"), { &holder, &found }, ValueType::Boolean);
+    }
     if (origin->table.isEmpty()) {
         Node repeated(NodeKind::Like);
         repeated.position = node.position;
@@ -2474,7 +2496,8 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
             continue;
         }
         const auto same = std::find_if(lookups.begin(), lookups.end(), [&](const KeyedLookup &lookup) {
-            return lookup.holder.sql == m_keyedLookup->holder.sql && lookup.lookup == m_keyedLookup->lookup;
+            return lookup.holder.sql == m_keyedLookup->holder.sql && lookup.lookup == m_keyedLookup->lookup
+                && lookup.values.sql.isEmpty();
         });
         if (m_dialect == SqlDialect::PostgreSQL && same != lookups.end())
             same->matched.push_back(m_keyedLookup->matched.front());
@@ -2490,7 +2513,7 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
         // each key are a select of their own (a fence, "OFFSET 0"), planned for one key.
         Piece matched = join(lookup.matched, QStringLiteral(" OR "));
         matched = compose(QStringLiteral("({0})"), { &matched }, ValueType::Boolean);
-        const Piece keysFound = compose(lookup.lookup, { &matched }, ValueType::Null);
+        const Piece keysFound = compose(lookup.lookup, { &matched, &lookup.values }, ValueType::Null);
         std::vector<Piece> conditions { compose(
             QStringLiteral("{0} = found.%1").arg(identifier(lookup.keyName)), { &lookup.holder }, ValueType::Boolean) };
         conditions.insert(conditions.end(), terms.begin(), terms.end());

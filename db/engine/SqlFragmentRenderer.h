@@ -347,6 +347,7 @@ private:
         QString lookup;
         std::vector<Piece> matched;
         QString keyName;
+        Piece values = {}; // of a list of kinds ("{1}" there)
     };
     std::optional<KeyedLookup> m_keyedLookup;
 };

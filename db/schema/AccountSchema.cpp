@@ -66,16 +66,14 @@ RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bo
     return relation;
 }
 
-// The items of a select's column list up to its FROM, split at the commas outside parentheses and quotes, and the
-// text from that FROM on.
-std::pair<QStringList, QString> selectItems(const QString &select)
+// Calls `at` with each position of `text` from `start` on that stands outside parentheses and quotes, until it
+// answers false.
+void atTopLevel(const QString &text, qsizetype start, const std::function<bool(qsizetype)> &at)
 {
-    QStringList items;
     int depth = 0;
     bool quoted = false;
-    qsizetype start = select.indexOf(u' ') + 1; // after SELECT
-    for (qsizetype i = start; i < select.size(); ++i) {
-        const QChar c = select.at(i);
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c == u'\'')
             quoted = !quoted;
         if (quoted)
@@ -84,15 +82,30 @@ std::pair<QStringList, QString> selectItems(const QString &select)
             ++depth;
         else if (c == u')')
             --depth;
-        else if (depth == 0 && c == u',') {
+        else if (depth == 0 && !at(i))
+            return;
+    }
+}
+
+// The items of a select's column list up to its FROM, split at the commas outside parentheses and quotes, and the
+// text from that FROM on.
+std::pair<QStringList, QString> selectItems(const QString &select)
+{
+    QStringList items;
+    qsizetype start = select.indexOf(u' ') + 1; // after SELECT
+    std::pair<QStringList, QString> found;
+    atTopLevel(select, start, [&](qsizetype i) {
+        if (select.at(i) == u',') {
             items << select.mid(start, i - start).trimmed();
             start = i + 1;
-        } else if (depth == 0 && select.mid(i, 6).compare(u" FROM ", Qt::CaseInsensitive) == 0) {
+        } else if (select.mid(i, 6).compare(u" FROM ", Qt::CaseInsensitive) == 0) {
             items << select.mid(start, i - start).trimmed();
-            return { items, select.mid(i + 1) };
+            found = { items, select.mid(i + 1) };
+            return false;
         }
-    }
-    return {};
+        return true;
+    });
+    return found;
 }
 
 // Whether a view's FROM text reads every row of its first relation once, as far as its text shows: left joins alone,
@@ -208,34 +221,27 @@ void markOrigins(RelationInfo &relation, const View &view, const RelationInfo &t
 QStringList fromParts(const QString &from)
 {
     QStringList parts;
-    int depth = 0;
-    bool quoted = false;
     qsizetype start = 0;
     const auto startsAt = [&from](qsizetype at, QStringView word) {
         return from.mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
     };
-    for (qsizetype i = 0; i < from.size(); ++i) {
-        const QChar c = from.at(i);
-        if (c == u'\'')
-            quoted = !quoted;
-        if (quoted)
-            continue;
-        if (c == u'(')
-            ++depth;
-        else if (c == u')')
-            --depth;
-        if (depth != 0 || c != u' ')
-            continue;
+    bool ended = false;
+    atTopLevel(from, 0, [&](qsizetype i) {
+        if (from.at(i) != u' ')
+            return true;
         if (startsAt(i, u" WHERE ") || startsAt(i, u" GROUP ")) {
             parts << from.mid(start, i - start);
-            return parts;
+            ended = true;
+            return false;
         }
         if (startsAt(i, u" LEFT JOIN ") || (startsAt(i, u" JOIN ") && !startsAt(i - 5, u" LEFT JOIN "))) {
             parts << from.mid(start, i - start);
             start = i + 1;
         }
-    }
-    parts << from.mid(start);
+        return true;
+    });
+    if (!ended)
+        parts << from.mid(start);
     return parts;
 }
 
@@ -279,6 +285,25 @@ QHash<QString, std::pair<QString, QString>> keyedJoins(
         }
     }
     return joins;
+}
+
+// Of a view's item that names one of a few texts by an integer the view shows ("CASE a.saletype WHEN 1 THEN '家电下乡'
+// ... END", no ELSE), that integer's column and the texts.
+std::optional<ColumnInfo::Origin> kindOrigin(
+    const QString &item, const QStringList &items, const RelationInfo &relation)
+{
+    static const QRegularExpression whole(
+        uR"(^CASE (\w+\.\w+)((?: WHEN \d+ THEN '[^']*')+) END$)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression branch(
+        uR"( WHEN (\d+) THEN '([^']*)')"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch named = whole.match(item);
+    const qsizetype via = named.hasMatch() ? items.indexOf(named.captured(1).toLower()) : -1;
+    if (via < 0 || via >= relation.columns.size() || relation.columns.at(via).type != ColumnType::Integer)
+        return std::nullopt;
+    ColumnInfo::Origin origin { relation.columns.at(via).name };
+    for (const QRegularExpressionMatch &each : branch.globalMatch(named.captured(2)))
+        origin.values.append({ each.captured(1).toLongLong(), each.captured(2) });
+    return origin;
 }
 
 // The keyed origins of the columns of a view of some rows of `table` (ColumnInfo::keyedOrigin), where every select
@@ -328,10 +353,12 @@ void markKeyedOrigins(RelationInfo &relation, const View &view, const RelationIn
                     }
                 }
             }
+            if (!origin && i < items.size() && relation.columns.at(i).type == ColumnType::Text)
+                origin = kindOrigin(shownItems.at(i), items, relation);
             const std::optional<ColumnInfo::Origin> &before = agreed[i];
             const bool same = origin && before && origin->via == before->via && origin->table == before->table
                 && origin->column == before->column && origin->throughTable == before->throughTable
-                && origin->throughColumn == before->throughColumn;
+                && origin->throughColumn == before->throughColumn && origin->values == before->values;
             agreed[i] = first || same ? origin : std::nullopt;
         }
         first = false;

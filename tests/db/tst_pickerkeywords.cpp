@@ -43,6 +43,8 @@ QString keywordCondition(const QStringList &fields, const QString &keyword)
 const QStringList saleLineFields { u"billcode"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"by_customer"_s,
     u"by_customercode"_s, u"by_goodsno"_s, u"by_goodsname"_s, u"by_goodsmodal"_s, u"by_goodsbrand"_s, u"remark"_s,
     u"by_salesman"_s };
+const QStringList subsidySaleFields { u"billcode"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"by_customer"_s,
+    u"by_customercode"_s, u"by_saletype"_s };
 } // namespace
 
 class PickerKeywordTest : public QObject
@@ -86,11 +88,14 @@ void PickerKeywordTest::initTestCase()
               "(9203, 'G[3]', '阀门', NULL, 0, NULL)"_s);
     m_db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (9201, '门店仓', 0, 0)"_s);
     // Two audited issues, an audited return and a pending issue, whose lines must never be found.
-    m_db.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, customerid, linkman, phone, "
-              "adr, salesmanid) VALUES (9201, 'XS_1', '2026-11-01', 1, 0, 9201, '李''四', '139%001', '人民路_1号', "
-              "9201), (9202, 'XS%2', '2026-11-02', 1, 0, 9202, NULL, '[138]', NULL, 9202), "
-              "(9203, 'TH''3', '2026-11-03', 1, 1, 9203, '王_', NULL, '100%路', NULL), "
-              "(9204, 'XS_4', '2026-11-04', 0, 0, 9201, '李''四', '139%001', '人民路_1号', 9201)"_s);
+    // Two audited issues of subsidy schemes, an audited return, a pending issue, whose lines must never be found, and
+    // an audited issue of the third scheme without lines.
+    m_db.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, saletype, customerid, linkman, "
+              "phone, adr, salesmanid) VALUES (9201, 'XS_1', '2026-11-01', 1, 0, 1, 9201, '李''四', '139%001', "
+              "'人民路_1号', 9201), (9202, 'XS%2', '2026-11-02', 1, 0, 2, 9202, NULL, '[138]', NULL, 9202), "
+              "(9203, 'TH''3', '2026-11-03', 1, 1, 1, 9203, '王_', NULL, '100%路', NULL), "
+              "(9204, 'XS_4', '2026-11-04', 0, 0, 1, 9201, '李''四', '139%001', '人民路_1号', 9201), "
+              "(9205, 'XS%5', '2026-11-05', 1, 0, 3, 9203, '王_', NULL, NULL, NULL)"_s);
     m_db.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, remark) VALUES "
               "(9201, 9201, 9201, 9201, ?, '挂机_装'), (9202, 9201, 9202, 9201, ?, NULL), "
               "(9203, 9202, 9203, 9201, ?, '50%定金'), (9204, 9202, NULL, 9201, ?, 'O''Neil的'), "
@@ -143,46 +148,59 @@ QString PickerKeywordTest::pagesAndCount(const QString &view, const QString &key
 
 void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds_data()
 {
+    QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<int>("found");
 
     const QString issues = u"qty>referqty and billtype=0 and "_s;
-    QTest::newRow("a lone quote") << u"'"_s << issues << 2;
-    QTest::newRow("a quote inside a name") << u"O'Neil"_s << QString() << 3;
-    QTest::newRow("a percent sign") << u"%"_s << QString() << 5;
-    QTest::newRow("a percent sign after digits") << u"100%"_s << QString() << 3;
-    QTest::newRow("an underscore") << u"_"_s << issues << 2;
-    QTest::newRow("an underscore inside a code") << u"XS_1"_s << QString() << 2;
-    QTest::newRow("a bracket") << u"[1"_s << QString() << 2;
-    QTest::newRow("brackets around digits") << u"[138]"_s << QString() << 2;
-    QTest::newRow("a brand with a quote") << u"格'力"_s << QString() << 2;
-    QTest::newRow("a brand with an underscore") << u"美_的"_s << QString() << 1;
-    QTest::newRow("a goods model with a percent sign") << u"35%"_s << QString() << 2;
-    QTest::newRow("a salesman with an underscore") << u"张_三"_s << QString() << 2;
-    QTest::newRow("a remark with an underscore") << u"挂机_"_s << QString() << 1;
-    QTest::newRow("a remark with a percent sign, issues only") << u"50%"_s << issues << 1;
-    QTest::newRow("an address") << u"人民路_1"_s << QString() << 2;
-    QTest::newRow("a wildcard taken as text finds no other character") << u"XS_"_s << QString() << 2;
-    QTest::newRow("a text in no column") << u"无此单据"_s << QString() << 0;
-    QTest::newRow("a letter in many columns") << u"G"_s << QString() << 4;
+    const QString lines = u"v_ss_sale_select1"_s;
+    const QString sales = u"v_ss_sale_select2"_s;
+    QTest::newRow("a lone quote") << lines << u"'"_s << issues << 2;
+    QTest::newRow("a quote inside a name") << lines << u"O'Neil"_s << QString() << 3;
+    QTest::newRow("a percent sign") << lines << u"%"_s << QString() << 5;
+    QTest::newRow("a percent sign after digits") << lines << u"100%"_s << QString() << 3;
+    QTest::newRow("an underscore") << lines << u"_"_s << issues << 2;
+    QTest::newRow("an underscore inside a code") << lines << u"XS_1"_s << QString() << 2;
+    QTest::newRow("a bracket") << lines << u"[1"_s << QString() << 2;
+    QTest::newRow("brackets around digits") << lines << u"[138]"_s << QString() << 2;
+    QTest::newRow("a brand with a quote") << lines << u"格'力"_s << QString() << 2;
+    QTest::newRow("a brand with an underscore") << lines << u"美_的"_s << QString() << 1;
+    QTest::newRow("a goods model with a percent sign") << lines << u"35%"_s << QString() << 2;
+    QTest::newRow("a salesman with an underscore") << lines << u"张_三"_s << QString() << 2;
+    QTest::newRow("a remark with an underscore") << lines << u"挂机_"_s << QString() << 1;
+    QTest::newRow("a remark with a percent sign, issues only") << lines << u"50%"_s << issues << 1;
+    QTest::newRow("an address") << lines << u"人民路_1"_s << QString() << 2;
+    QTest::newRow("a wildcard taken as text finds no other character") << lines << u"XS_"_s << QString() << 2;
+    QTest::newRow("a text in no column") << lines << u"无此单据"_s << QString() << 0;
+    QTest::newRow("a letter in many columns") << lines << u"G"_s << QString() << 4;
+    QTest::newRow("a subsidy scheme's name") << sales << u"下乡"_s << QString() << 1;
+    QTest::newRow("a scheme's whole name") << sales << u"以旧换新"_s << QString() << 1;
+    QTest::newRow("a contact with an underscore") << sales << u"王_"_s << QString() << 1;
+    QTest::newRow("a percent sign in codes and phones") << sales << u"%"_s << QString() << 3;
+    QTest::newRow("a quote in a customer's name") << sales << u"O'Neil"_s << QString() << 1;
+    QTest::newRow("schemes of some sales") << sales << u"补贴"_s << u"saletype=3 and "_s << 1;
+    QTest::newRow("no scheme's text") << sales << u"无此"_s << QString() << 0;
 }
 
 // Each keyword is looked for by the keys of the rows holding it and, with a term that no key answers or-ed to it,
 // in every row: the same rows in every order and page, and the same count.
 void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds()
 {
+    QFETCH(QString, view);
     QFETCH(QString, keyword);
     QFETCH(QString, filter);
     QFETCH(int, found);
 
-    const QString keyed = filter + keywordCondition(saleLineFields, keyword);
+    const bool ofLines = view == u"v_ss_sale_select1"_s;
+    const QString key = ofLines ? u"saledetailid"_s : u"saleid"_s;
+    const QString keyed = filter + keywordCondition(ofLines ? saleLineFields : subsidySaleFields, keyword);
     QString everyRow = keyed;
     everyRow.insert(everyRow.size() - 1, u" or 1=0"_s);
     bool keysServed = false;
     bool plainServed = false;
-    const QString byKeys = pagesAndCount(u"v_ss_sale_select1 a"_s, u"saledetailid"_s, keyed, &keysServed);
-    const QString byRows = pagesAndCount(u"v_ss_sale_select1 a"_s, u"saledetailid"_s, everyRow, &plainServed);
+    const QString byKeys = pagesAndCount(view + u" a"_s, key, keyed, &keysServed);
+    const QString byRows = pagesAndCount(view + u" a"_s, key, everyRow, &plainServed);
     QVERIFY(keysServed);
     QVERIFY(!plainServed);
     QCOMPARE(byKeys, byRows);
