@@ -599,12 +599,9 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             *search, rules, fromPiece, key, descending, after, effectiveLimit < 0 ? -1 : effectiveLimit + offset);
         keys.sql += QStringLiteral(" ORDER BY 1") + (descending ? QStringLiteral(" DESC") : QString())
             + limitClause(effectiveLimit, offset);
-        // Its plan, driven by the keys found whatever they are, costs more to make than to run.
-        RenderedSql page = finish(
+        return finish(
             compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null),
             columns);
-        page.plan = Database::Plan::Generic;
-        return page;
     };
     if (seek && !boundTerms.empty()) {
         if (std::optional<RenderedSql> page = keywordPage(boundTerms.front().descending, 0, seek->boundKey))
@@ -727,10 +724,7 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
             const QString key
                 = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->columns.front().name);
             const Piece keys = keywordKeys(*keyword, rules, fromPiece, key, false, std::nullopt, -1);
-            RenderedSql counted
-                = finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null));
-            counted.plan = Database::Plan::Generic;
-            return counted;
+            return finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null));
         }
         if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, table, rules)) {
             m_slot = QStringLiteral("condition");
@@ -2077,6 +2071,17 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
 
 Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *parts)
 {
+    // A pattern of "%" alone matches every text: the like holds wherever the value is not null (an empty keyword),
+    // which needs no text folded for every row.
+    const QString &typed = node.children[1]->text;
+    if (!node.negated && node.children[1]->kind == NodeKind::String && !typed.isEmpty()
+        && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c == u'%'; })) {
+        const Piece subject = value(*node.children[0], rules);
+        if (subject.type == ValueType::Blob)
+            refuse(QStringLiteral("\"like\" does not apply to binary data"));
+        const Piece tested = operand(subject);
+        return compose(QStringLiteral("{0} IS NOT NULL"), { &tested }, ValueType::Boolean, true);
+    }
     if (std::optional<Piece> ofOrigin = likeOfOrigin(node, rules, parts))
         return *ofOrigin;
     const Piece subject = textArgument(value(*node.children[0], rules));

@@ -31,12 +31,16 @@ QString likedText(const QString &typed)
     return text;
 }
 
-// The keyword in each of `fields` under the alias a, or-ed, as the pickers write it.
-QString keywordCondition(const QStringList &fields, const QString &keyword)
+// The keyword in each of `fields` under the alias a, or-ed, as the pickers write it; `everyRow`: each like as the
+// double negation of its "not like", which holds on the same rows and which no key or index answers.
+QString keywordCondition(const QStringList &fields, const QString &keyword, bool everyRow)
 {
     QStringList likes;
-    for (const QString &field : fields)
-        likes.append(u"a."_s + field + u" like '%"_s + likedText(keyword) + u"%'"_s);
+    for (const QString &field : fields) {
+        const QString pattern = u"'%"_s + likedText(keyword) + u"%'"_s;
+        likes.append(everyRow ? u"not (a."_s + field + u" not like "_s + pattern + u')'
+                              : u"a."_s + field + u" like "_s + pattern);
+    }
     return u"("_s + likes.join(u" or "_s) + u')';
 }
 
@@ -174,6 +178,8 @@ void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds_data()
     QTest::newRow("a wildcard taken as text finds no other character") << lines << u"XS_"_s << QString() << 2;
     QTest::newRow("a text in no column") << lines << u"无此单据"_s << QString() << 0;
     QTest::newRow("a letter in many columns") << lines << u"G"_s << QString() << 4;
+    QTest::newRow("an empty keyword") << lines << QString() << issues << 3;
+    QTest::newRow("an empty keyword, every line") << lines << QString() << QString() << 5;
     QTest::newRow("a subsidy scheme's name") << sales << u"下乡"_s << QString() << 1;
     QTest::newRow("a scheme's whole name") << sales << u"以旧换新"_s << QString() << 1;
     QTest::newRow("a contact with an underscore") << sales << u"王_"_s << QString() << 1;
@@ -183,8 +189,8 @@ void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds_data()
     QTest::newRow("no scheme's text") << sales << u"无此"_s << QString() << 0;
 }
 
-// Each keyword is looked for by the keys of the rows holding it and, with a term that no key answers or-ed to it,
-// in every row: the same rows in every order and page, and the same count.
+// Each keyword is looked for by the keys of the rows holding it and, negated twice, in every row: the same rows in
+// every order and page, and the same count.
 void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds()
 {
     QFETCH(QString, view);
@@ -194,14 +200,15 @@ void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds()
 
     const bool ofLines = view == u"v_ss_sale_select1"_s;
     const QString key = ofLines ? u"saledetailid"_s : u"saleid"_s;
-    const QString keyed = filter + keywordCondition(ofLines ? saleLineFields : subsidySaleFields, keyword);
-    QString everyRow = keyed;
-    everyRow.insert(everyRow.size() - 1, u" or 1=0"_s);
+    const QStringList fields = ofLines ? saleLineFields : subsidySaleFields;
+    const QString keyed = filter + keywordCondition(fields, keyword, false);
+    const QString everyRow = filter + keywordCondition(fields, keyword, true);
     bool keysServed = false;
     bool plainServed = false;
     const QString byKeys = pagesAndCount(view + u" a"_s, key, keyed, &keysServed);
     const QString byRows = pagesAndCount(view + u" a"_s, key, everyRow, &plainServed);
-    QVERIFY(keysServed);
+    // An empty keyword holds wherever a field holds a text: no key names those rows sooner than the view.
+    QCOMPARE(keysServed, !keyword.isEmpty());
     QVERIFY(!plainServed);
     QCOMPARE(byKeys, byRows);
     QCOMPARE(byKeys.section(u'\n', -1).toInt(), found);
