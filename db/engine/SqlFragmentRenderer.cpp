@@ -156,15 +156,6 @@ Piece compose(const QString &pattern, std::initializer_list<const Piece *> parts
     return result;
 }
 
-// Whether a like's pattern is "%" alone (or several): a like that holds wherever its value is not null (an empty
-// keyword), which no search of a text serves.
-bool matchesEveryText(const Node &like)
-{
-    const Node &pattern = *like.children[1];
-    return !like.negated && pattern.kind == NodeKind::String && !pattern.text.isEmpty()
-        && std::all_of(pattern.text.begin(), pattern.text.end(), [](QChar c) { return c == u'%'; });
-}
-
 // The text of a piece as an operand of an operator.
 Piece operand(const Piece &piece)
 {
@@ -1945,7 +1936,7 @@ void Renderer::notePositiveLikes(const Node *where)
     if (where->kind == NodeKind::And || where->kind == NodeKind::Or) {
         for (const NodePtr &child : where->children)
             notePositiveLikes(child.get());
-    } else if (where->kind == NodeKind::Like && !where->negated && !matchesEveryText(*where)) {
+    } else if (where->kind == NodeKind::Like && !where->negated) {
         m_positiveLikes.insert(where);
     }
 }
@@ -2082,7 +2073,9 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *
 {
     // A pattern of "%" alone matches every text: the like holds wherever the value is not null (an empty keyword),
     // which needs no text folded for every row.
-    if (matchesEveryText(node)) {
+    const QString &typed = node.children[1]->text;
+    if (!node.negated && node.children[1]->kind == NodeKind::String && !typed.isEmpty()
+        && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c == u'%'; })) {
         const Piece subject = value(*node.children[0], rules);
         if (subject.type == ValueType::Blob)
             refuse(QStringLiteral("\"like\" does not apply to binary data"));
