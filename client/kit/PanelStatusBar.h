@@ -26,6 +26,13 @@ public:
         m_panels.append(label);
     }
 
+    // Takes the last panel away (a list that shows fewer figures than its template).
+    void removeLastPanel()
+    {
+        if (!m_panels.isEmpty())
+            delete m_panels.takeLast();
+    }
+
     int panelCount() const { return int(m_panels.size()); }
     QString panelText(int index) const { return index < m_panels.size() ? m_panels.at(index)->text() : QString(); }
     void setPanelText(int index, const QString &text)

@@ -1,6 +1,7 @@
 #include "stock/St_inout_select1.h"
 
 #include "kit/ListView.h"
+#include "kit/PanelStatusBar.h"
 
 #include <QAction>
 
@@ -46,8 +47,9 @@ TForm_ST_Inout_Select1::TForm_ST_Inout_Select1(QWidget *owner)
             .values = inoutLineValues() },
         owner)
 {
-    // One line at a time: no ticks.
+    // One line at a time: no ticks, and no panel counting them.
     ListView1->setTickable(false);
+    StatusBar1->removeLastPanel();
     for (QAction *action : { tickAllAction, clearTicksAction, invertTicksAction })
         action->setVisible(false);
 }

@@ -39,8 +39,20 @@ struct ColumnInfo
         QString table = {};
         QString key = {};
         QString column = {};
+        // Of a keyed origin, where set: `via` names the row of `throughTable` by its key `throughKey`, whose column
+        // `throughColumn` names the row of `table` (a goods item's brand).
+        QString throughTable = {};
+        QString throughKey = {};
+        QString throughColumn = {};
+        // Of a keyed origin, where set: the column shows one of a few texts by the integer in `via` (a kind's name),
+        // each integer with its text; `table` is then empty.
+        QList<std::pair<qint64, QString>> values = {};
     };
     std::optional<Origin> origin = std::nullopt;
+    // Of a view of some rows of one table (RelationInfo::someRowsTable), a column that shows the column `column` of
+    // the row of `table` whose key `key` equals the view's integer column `via`, read from that row alone: a like on
+    // it holds exactly where `via` is among the keys of the rows of `table` that the like finds.
+    std::optional<Origin> keyedOrigin = std::nullopt;
     // Of a text column, the most characters a client's write stores in it; 0: no limit.
     int length = 0;
 };
@@ -181,6 +193,9 @@ struct RelationInfo
     QString postingsTable = QString();
     // Of a view that lists every row of one table once, that table; empty otherwise.
     QString rowsTable = QString();
+    // Of a view of some rows of one table, each at most once, under that table's key as its first column: that
+    // table (View::someRowsOf); empty otherwise.
+    QString someRowsTable = QString();
     // Of a table whose rows the database keeps counted (xt_rowcount), the flag they are counted by; empty otherwise.
     QString countedBy = QString();
 

@@ -284,6 +284,9 @@ Piece Renderer::orderTerm(const Piece &value, bool descending, bool explicitDire
 QString Renderer::pageKeyColumn(const FromClause &from, const Scope &scope, const PageSeek *seek)
 {
     const RelationInfo &relation = *scope.entries.front().relation;
+    // A view of some rows of one table, each once, is keyed as that table is.
+    if (relation.keyColumn.isEmpty() && !seek && from.joins.empty() && !relation.someRowsTable.isEmpty())
+        return relation.columns.front().name;
     if (!relation.keyColumn.isEmpty() || !seek || !from.joins.empty())
         return relation.keyColumn;
     Node named(NodeKind::Column);
@@ -586,6 +589,34 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         page.plan = Database::Plan::Generic;
         return page;
     };
+    // A keyword looked for in several columns of a view of some rows of one table, in the key's order: the page's
+    // keys are the first of each column's rows, found through the keys of the rows that show the keyword.
+    const auto keywordPage
+        = [&](bool descending, long long offset, std::optional<int> after) -> std::optional<RenderedSql> {
+        if (!onlyTable || boundTerms.size() != 1 || !boundTerms.front().isKey || list.distinct || list.top >= 0
+            || byOutput || selectsAggregate(list) || onlyTable->relation->someRowsTable.isEmpty()
+            || keyColumn != onlyTable->relation->columns.front().name)
+            return std::nullopt;
+        const ExpressionRules rules { &scope, true, false };
+        const std::optional<KeywordSearch> search = keywordSearch(where, *onlyTable, rules);
+        if (!search)
+            return std::nullopt;
+        Piece keys = keywordKeys(
+            *search, rules, fromPiece, key, descending, after, effectiveLimit < 0 ? -1 : effectiveLimit + offset);
+        keys.sql += QStringLiteral(" ORDER BY 1") + (descending ? QStringLiteral(" DESC") : QString())
+            + limitClause(effectiveLimit, offset);
+        return finish(
+            compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null),
+            columns);
+    };
+    if (seek && !boundTerms.empty()) {
+        if (std::optional<RenderedSql> page = keywordPage(boundTerms.front().descending, 0, seek->boundKey))
+            return *page;
+    }
+    if (!seek && ordered.size() == 1 && !boundTerms.empty()) {
+        if (std::optional<RenderedSql> page = keywordPage(boundTerms.front().descending, effectiveOffset, std::nullopt))
+            return *page;
+    }
     if (seek) {
         if (!onlyTable || list.distinct || list.top >= 0 || byOutput || selectsAggregate(list))
             refuse(QStringLiteral("a page that starts at a row needs one table or view, its key and an order by its "
@@ -697,6 +728,13 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
         if (const std::optional<Piece> lines = linesCount(table, where, rules)) {
             m_slot = QStringLiteral("condition");
             return finish(*lines);
+        }
+        if (const std::optional<KeywordSearch> keyword = keywordSearch(where, table, rules)) {
+            m_slot = QStringLiteral("condition");
+            const QString key
+                = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->columns.front().name);
+            const Piece keys = keywordKeys(*keyword, rules, fromPiece, key, false, std::nullopt, -1);
+            return finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null));
         }
         if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, table, rules)) {
             m_slot = QStringLiteral("condition");
@@ -2151,7 +2189,8 @@ std::optional<Renderer::LikeOrigin> Renderer::likeOrigin(const Node &node, const
         return std::nullopt;
     const ResolvedColumn resolved = resolveColumn(*node.children[0], rules);
     const RelationInfo &view = *resolved.entry->relation;
-    const std::optional<ColumnInfo::Origin> &origin = resolved.info->origin;
+    const std::optional<ColumnInfo::Origin> &origin
+        = resolved.info->origin || !m_keyedLikes ? resolved.info->origin : resolved.info->keyedOrigin;
     const auto guarded = [&](const ColumnRead &read) { return read.columns.contains(origin->via); };
     if (!origin || std::any_of(view.access.columnReads.cbegin(), view.access.columnReads.cend(), guarded))
         return std::nullopt;
@@ -2174,6 +2213,28 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     via->text = origin->via;
     via->qualifier = found->entry->qualifier;
     via->position = node.children[0]->position;
+    if (!origin->values.isEmpty()) {
+        // The kinds whose text the like finds, from the list of them: the view's rows are those of these kinds.
+        std::vector<Piece> rows;
+        for (const auto &[kind, text] : origin->values) {
+            const Piece shownText = stringLiteral(text);
+            rows.push_back(
+                compose(QStringLiteral("(%1, CAST({0} AS text))").arg(kind), { &shownText }, ValueType::Null));
+        }
+        const Piece list = join(rows, QStringLiteral(", "));
+        Piece shownColumn;
+        shownColumn.sql = QStringLiteral("looked.column2");
+        shownColumn.type = ValueType::Text;
+        bool escaped = false;
+        const Piece pattern = likePattern(stringLiteral(node.children[1]->text), &escaped);
+        const Piece matched = likeMatch(textArgument(shownColumn), pattern, false, escaped);
+        const Piece holder = column(*via, rules);
+        const QString kinds = QStringLiteral("SELECT looked.column1 AS kind FROM (VALUES {1}) looked WHERE {0}");
+        if (m_keyedLikes)
+            m_keyedLookup = KeyedLookup { holder, kinds, { matched }, QStringLiteral("kind"), list };
+        const Piece found = compose(kinds, { &matched, &list }, ValueType::Null);
+        return compose(QStringLiteral("{0} IN ({1})"), { &holder, &found }, ValueType::Boolean);
+    }
     if (origin->table.isEmpty()) {
         Node repeated(NodeKind::Like);
         repeated.position = node.position;
@@ -2199,9 +2260,18 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     if (candidates)
         matched = compose(QStringLiteral("({0} AND {1})"), { &*candidates, &matched }, ValueType::Boolean);
     const Piece holder = column(*via, rules);
-    const QString lookup
+    QString lookup
         = QStringLiteral("SELECT %1 FROM %2 %3 WHERE {1}")
               .arg(alias + QLatin1Char('.') + identifier(joined->keyColumn), identifier(joined->name), alias);
+    if (!origin->throughTable.isEmpty()) {
+        lookup = QStringLiteral("SELECT through.%1 FROM %2 through WHERE through.%3 IN (%4)")
+                     .arg(identifier(origin->throughKey), identifier(origin->throughTable),
+                         identifier(origin->throughColumn), lookup);
+    }
+    if (m_keyedLikes) {
+        m_keyedLookup = KeyedLookup { holder, QString(lookup).replace(QStringLiteral("{1}"), QStringLiteral("{0}")),
+            { matched }, origin->throughTable.isEmpty() ? joined->keyColumn : origin->throughKey };
+    }
     // The keys found are marked: before the statement runs they are read and written into it (LineSearches).
     if (m_dialect == SqlDialect::SQLite)
         return compose(QStringLiteral("{0} IN (%1%2%3)").arg(LineSearches::keysBegin, lookup, LineSearches::regionEnd),
@@ -2240,6 +2310,17 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
 
 Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *parts)
 {
+    // A pattern of "%" alone matches every text: the like holds wherever the value is not null (an empty keyword),
+    // which needs no text folded for every row.
+    const QString &typed = node.children[1]->text;
+    if (!node.negated && node.children[1]->kind == NodeKind::String && !typed.isEmpty()
+        && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c == u'%'; })) {
+        const Piece subject = value(*node.children[0], rules);
+        if (subject.type == ValueType::Blob)
+            refuse(QStringLiteral("\"like\" does not apply to binary data"));
+        const Piece tested = operand(subject);
+        return compose(QStringLiteral("{0} IS NOT NULL"), { &tested }, ValueType::Boolean, true);
+    }
     if (std::optional<Piece> ofOrigin = likeOfOrigin(node, rules, parts))
         return *ofOrigin;
     const Piece subject = textArgument(value(*node.children[0], rules));
@@ -2572,6 +2653,137 @@ Piece Renderer::eitherKeys(const std::vector<EitherLike> &likes, const Scope::En
     Piece merged = join(selects, QStringLiteral(" UNION "));
     merged.sql += QStringLiteral(" ORDER BY 1") + direction + limitClause(limit, offset);
     return merged;
+}
+
+std::optional<Renderer::KeywordSearch> Renderer::keywordSearch(
+    const Node *where, const Scope::Entry &view, const ExpressionRules &rules)
+{
+    if (!where || view.relation->someRowsTable.isEmpty())
+        return std::nullopt;
+    std::vector<const Node *> terms;
+    const std::function<void(const Node &)> termsOf = [&](const Node &node) {
+        if (node.kind != NodeKind::And) {
+            terms.push_back(&node);
+            return;
+        }
+        for (const NodePtr &child : node.children)
+            termsOf(*child);
+    };
+    termsOf(*where);
+    KeywordSearch search;
+    for (const Node *term : terms) {
+        std::vector<const Node *> likes;
+        if (search.likes.empty() && keyedLikes(*term, view, rules, likes))
+            search.likes = std::move(likes);
+        else
+            search.rest.push_back(term);
+    }
+    if (search.likes.empty())
+        return std::nullopt;
+    return search;
+}
+
+// The likes of an "or" of likes on keyed columns of `view` (or of one such like), with some literal text to look
+// for: a pattern of wildcards alone finds nearly every row, which no key names faster than a walk of the rows.
+bool Renderer::keyedLikes(
+    const Node &node, const Scope::Entry &view, const ExpressionRules &rules, std::vector<const Node *> &likes)
+{
+    if (node.kind == NodeKind::Or) {
+        return std::all_of(node.children.begin(), node.children.end(),
+            [&](const NodePtr &child) { return keyedLikes(*child, view, rules, likes); });
+    }
+    if (node.kind != NodeKind::Like || node.negated || !m_positiveLikes.contains(&node)
+        || node.children[0]->kind != NodeKind::Column || node.children[1]->kind != NodeKind::String
+        || SqlFragmentFunctions::literalRuns(node.children[1]->text).isEmpty())
+        return false;
+    const ResolvedColumn resolved = resolveColumn(*node.children[0], rules);
+    if (resolved.entry != &view || !resolved.info->keyedOrigin)
+        return false;
+    likes.push_back(&node);
+    return true;
+}
+
+Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from,
+    const QString &key, bool descending, std::optional<int> after, long long first)
+{
+    std::vector<Piece> terms;
+    for (const Node *term : search.rest) {
+        const Piece condition = predicate(*term, rules);
+        terms.push_back(compose(QStringLiteral("({0})"), { &condition }, ValueType::Boolean));
+    }
+    if (after) {
+        Piece bound;
+        bound.sql = QStringLiteral("%1 %2 ?").arg(key, descending ? u"<" : u">");
+        bound.bindings = { *after };
+        terms.push_back(bound);
+    }
+    // Ordered by a sum: the rows the like's keys name, not a walk of the key's index testing each row.
+    const auto firstKeys = [&](const QString &column) {
+        if (first < 0)
+            return QString();
+        const QString order = m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("(%1 + 0)").arg(column)
+                                                                  : QStringLiteral("+%1").arg(column);
+        return QStringLiteral(" ORDER BY %1%2").arg(order, descending ? u" DESC" : u"") + limitClause(first, 0);
+    };
+    // Each like's keys, or its condition on the view where none name its rows. On PostgreSQL the likes that look
+    // for the keyword in the same rows (a bill's code, contact and address) look for it there at once: each select
+    // of the view costs its planning, more than the likes' indexes or-ed cost to read.
+    std::vector<KeyedLookup> lookups;
+    std::vector<Piece> plain;
+    for (const Node *found : search.likes) {
+        m_keyedLikes = true;
+        m_keyedLookup.reset();
+        const Piece condition = like(*found, rules);
+        m_keyedLikes = false;
+        if (!m_keyedLookup) {
+            plain.push_back(condition);
+            continue;
+        }
+        const auto same = std::find_if(lookups.begin(), lookups.end(), [&](const KeyedLookup &lookup) {
+            return lookup.holder.sql == m_keyedLookup->holder.sql && lookup.lookup == m_keyedLookup->lookup
+                && lookup.values.sql.isEmpty();
+        });
+        if (m_dialect == SqlDialect::PostgreSQL && same != lookups.end())
+            same->matched.push_back(m_keyedLookup->matched.front());
+        else
+            lookups.push_back(*m_keyedLookup);
+    }
+    std::vector<Piece> selects;
+    for (const KeyedLookup &lookup : lookups) {
+        // The keys found are read first, and then the view's rows that hold each of them through the index of the
+        // column that holds it: SQLite would otherwise guess an index of the view's other tables (the lookup's
+        // limit keeps it apart, read once), and PostgreSQL, not knowing how few keys there are, would read every row
+        // of the view for a short list's keys (brands, salesmen) or a directory's (goods). On PostgreSQL the rows of
+        // each key are a select of their own (a fence, "OFFSET 0"), planned for one key.
+        Piece matched = join(lookup.matched, QStringLiteral(" OR "));
+        matched = compose(QStringLiteral("({0})"), { &matched }, ValueType::Boolean);
+        const Piece keysFound = compose(lookup.lookup, { &matched, &lookup.values }, ValueType::Null);
+        std::vector<Piece> conditions { compose(
+            QStringLiteral("{0} = found.%1").arg(identifier(lookup.keyName)), { &lookup.holder }, ValueType::Boolean) };
+        conditions.insert(conditions.end(), terms.begin(), terms.end());
+        const Piece condition = join(conditions, QStringLiteral(" AND "));
+        if (m_dialect == SqlDialect::SQLite) {
+            selects.push_back(
+                compose(QStringLiteral("SELECT %1 AS id FROM ({0} LIMIT -1) found CROSS JOIN {1} ON {2}%2")
+                            .arg(key, firstKeys(key)),
+                    { &keysFound, &from, &condition }, ValueType::Null));
+        } else {
+            selects.push_back(compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS "
+                                                     "id FROM {1} WHERE {2} OFFSET 0) held%2")
+                                          .arg(key, firstKeys(QStringLiteral("held.id"))),
+                { &keysFound, &from, &condition }, ValueType::Null));
+        }
+    }
+    for (const Piece &found : plain) {
+        std::vector<Piece> conditions { found };
+        conditions.insert(conditions.end(), terms.begin(), terms.end());
+        const Piece condition = join(conditions, QStringLiteral(" AND "));
+        selects.push_back(compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}%2").arg(key, firstKeys(key)),
+            { &from, &condition }, ValueType::Null));
+    }
+    for (size_t i = 0; i < selects.size(); ++i)
+        selects[i].sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(selects[i].sql, QString::number(i));
+    return join(selects, QStringLiteral(" UNION "));
 }
 
 bool Renderer::namesOnly(const Node &node, const ExpressionRules &rules, const Scope::Entry &table,

@@ -280,6 +280,24 @@ private:
     // test that chooses and whether it is the select of few postings.
     Piece eitherSearch(const Piece &driven, const Piece &probed,
         const std::function<Piece(const Piece &, const Piece *, bool)> &statement);
+    // A text looked for in several columns of a view of some rows of one table (RelationInfo::someRowsTable): an
+    // "or" of likes (or one like) on columns the view shows of rows it names by a key (ColumnInfo::keyedOrigin),
+    // standing as the condition or as a term of its top-level "and", whose patterns hold some literal text. Each like
+    // is looked for among its own table's rows alone and its view rows found through the key; `rest` are the
+    // condition's other terms.
+    struct KeywordSearch
+    {
+        std::vector<const Node *> likes;
+        std::vector<const Node *> rest;
+    };
+    std::optional<KeywordSearch> keywordSearch(
+        const Node *where, const Scope::Entry &view, const ExpressionRules &rules);
+    bool keyedLikes(
+        const Node &node, const Scope::Entry &view, const ExpressionRules &rules, std::vector<const Node *> &likes);
+    // The keys (as "id") of the view's rows that the search finds with its other terms, like by like, merged without
+    // repeats: of each like its keys beyond `after`, the first `first` of them (every one: -1) in the key's order.
+    Piece keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from, const QString &key,
+        bool descending, std::optional<int> after, long long first);
     Piece inPredicate(const Node &node, const ExpressionRules &rules);
     // A test of a bill's lines against a directory: "exists (select 1 from <lines> x [left] join <directory> y on
     // x.<reference>=y.<key> where <bill>.<billKey>=x.<billKey> and <tests>)", the tests naming only y's columns, each
@@ -350,6 +368,18 @@ private:
     std::optional<Piece> m_fewCandidates; // the driven condition's test that its first search finds few
     const Node *m_impliedLike = nullptr; // rendered as true: a driving search reads exactly its rows
     QSet<const Node *> m_positiveLikes; // notePositiveLikes
+    bool m_keyedLikes = false; // likes on keyed columns (ColumnInfo::keyedOrigin) find their rows by the key
+    // Of the last such like: the view's column that holds the key, the select of the keys found (under `keyName`)
+    // whose condition is "{0}", and the like's test there (`matched`, or-ed where several likes share the select).
+    struct KeyedLookup
+    {
+        Piece holder;
+        QString lookup;
+        std::vector<Piece> matched;
+        QString keyName;
+        Piece values = {}; // of a list of kinds ("{1}" there)
+    };
+    std::optional<KeyedLookup> m_keyedLookup;
 };
 
 } // namespace SqlFragment

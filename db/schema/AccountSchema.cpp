@@ -66,16 +66,14 @@ RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bo
     return relation;
 }
 
-// The items of a select's column list up to its FROM, split at the commas outside parentheses and quotes, and the
-// text from that FROM on.
-std::pair<QStringList, QString> selectItems(const QString &select)
+// Calls `at` with each position of `text` from `start` on that stands outside parentheses and quotes, until it
+// answers false.
+void atTopLevel(const QString &text, qsizetype start, const std::function<bool(qsizetype)> &at)
 {
-    QStringList items;
     int depth = 0;
     bool quoted = false;
-    qsizetype start = select.indexOf(u' ') + 1; // after SELECT
-    for (qsizetype i = start; i < select.size(); ++i) {
-        const QChar c = select.at(i);
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c == u'\'')
             quoted = !quoted;
         if (quoted)
@@ -84,15 +82,30 @@ std::pair<QStringList, QString> selectItems(const QString &select)
             ++depth;
         else if (c == u')')
             --depth;
-        else if (depth == 0 && c == u',') {
+        else if (depth == 0 && !at(i))
+            return;
+    }
+}
+
+// The items of a select's column list up to its FROM, split at the commas outside parentheses and quotes, and the
+// text from that FROM on.
+std::pair<QStringList, QString> selectItems(const QString &select)
+{
+    QStringList items;
+    qsizetype start = select.indexOf(u' ') + 1; // after SELECT
+    std::pair<QStringList, QString> found;
+    atTopLevel(select, start, [&](qsizetype i) {
+        if (select.at(i) == u',') {
             items << select.mid(start, i - start).trimmed();
             start = i + 1;
-        } else if (depth == 0 && select.mid(i, 6).compare(u" FROM ", Qt::CaseInsensitive) == 0) {
+        } else if (select.mid(i, 6).compare(u" FROM ", Qt::CaseInsensitive) == 0) {
             items << select.mid(start, i - start).trimmed();
-            return { items, select.mid(i + 1) };
+            found = { items, select.mid(i + 1) };
+            return false;
         }
-    }
-    return {};
+        return true;
+    });
+    return found;
 }
 
 // Whether a view's FROM text reads every row of its first relation once, as far as its text shows: left joins alone,
@@ -203,12 +216,171 @@ void markOrigins(RelationInfo &relation, const View &view, const RelationInfo &t
     }
 }
 
+// The parts of a view's FROM text `from` at its top level, outside parentheses and quotes: the first relation and
+// each join after it ("LEFT JOIN t x ON ..." or "JOIN t x ON ..."), up to its WHERE or GROUP.
+QStringList fromParts(const QString &from)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    const auto startsAt = [&from](qsizetype at, QStringView word) {
+        return from.mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+    };
+    bool ended = false;
+    atTopLevel(from, 0, [&](qsizetype i) {
+        if (from.at(i) != u' ')
+            return true;
+        if (startsAt(i, u" WHERE ") || startsAt(i, u" GROUP ")) {
+            parts << from.mid(start, i - start);
+            ended = true;
+            return false;
+        }
+        if (startsAt(i, u" LEFT JOIN ") || (startsAt(i, u" JOIN ") && !startsAt(i - 5, u" LEFT JOIN "))) {
+            parts << from.mid(start, i - start);
+            start = i + 1;
+        }
+        return true;
+    });
+    if (!ended)
+        parts << from.mid(start);
+    return parts;
+}
+
+// Of a view of some rows of `table` read first under the alias "a" (View::someRowsOf), the rows each alias names by
+// its key: the table and the expression ("h.customerid") its key equals. A left join names its row by that alone; a
+// join may test more, as its row is there on every row of the view.
+QHash<QString, std::pair<QString, QString>> keyedJoins(
+    const QString &from, const RelationInfo &table, const SchemaCatalog &catalog)
+{
+    QHash<QString, std::pair<QString, QString>> joins;
+    const QStringList parts = fromParts(from);
+    if (parts.isEmpty() || parts.front().compare(QStringLiteral("FROM %1 a").arg(table.name), Qt::CaseInsensitive) != 0)
+        return joins;
+    joins.insert(u"a"_s, { table.name, u"a."_s + table.keyColumn });
+    static const QRegularExpression joined(
+        uR"(^(LEFT )?JOIN (\w+) (\w+) ON (.+)$)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression equal(uR"(^(\w+\.\w+) = (\w+\.\w+)$)"_s);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QRegularExpressionMatch join = joined.match(parts.at(i));
+        if (!join.hasMatch())
+            continue;
+        const bool left = !join.captured(1).isEmpty();
+        const QString alias = join.captured(3).toLower();
+        const RelationInfo *looked = catalog.relation(join.captured(2));
+        const QStringList terms = join.captured(4).split(u" AND "_s, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+        if (!looked || looked->isView || looked->keyColumn.isEmpty() || (left && terms.size() != 1)
+            || terms.join(QString()).contains(u'('))
+            continue;
+        const QString key = alias + u'.' + looked->keyColumn;
+        for (const QString &term : terms) {
+            const QRegularExpressionMatch sides = equal.match(term.trimmed().toLower());
+            if (!sides.hasMatch())
+                continue;
+            const QString other = sides.captured(1) == key ? sides.captured(2)
+                : sides.captured(2) == key                 ? sides.captured(1)
+                                                           : QString();
+            if (!other.isEmpty() && !other.startsWith(alias + u'.')) {
+                joins.insert(alias, { looked->name, other });
+                break;
+            }
+        }
+    }
+    return joins;
+}
+
+// Of a view's item that names one of a few texts by an integer the view shows ("CASE a.saletype WHEN 1 THEN '家电下乡'
+// ... END", no ELSE), that integer's column and the texts.
+std::optional<ColumnInfo::Origin> kindOrigin(
+    const QString &item, const QStringList &items, const RelationInfo &relation)
+{
+    static const QRegularExpression whole(
+        uR"(^CASE (\w+\.\w+)((?: WHEN \d+ THEN '[^']*')+) END$)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression branch(
+        uR"( WHEN (\d+) THEN '([^']*)')"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch named = whole.match(item);
+    const qsizetype via = named.hasMatch() ? items.indexOf(named.captured(1).toLower()) : -1;
+    if (via < 0 || via >= relation.columns.size() || relation.columns.at(via).type != ColumnType::Integer)
+        return std::nullopt;
+    ColumnInfo::Origin origin { relation.columns.at(via).name };
+    for (const QRegularExpressionMatch &each : branch.globalMatch(named.captured(2)))
+        origin.values.append({ each.captured(1).toLongLong(), each.captured(2) });
+    return origin;
+}
+
+// The keyed origins of the columns of a view of some rows of `table` (ColumnInfo::keyedOrigin), where every select
+// of it gives the same.
+void markKeyedOrigins(RelationInfo &relation, const View &view, const RelationInfo &table, const SchemaCatalog &catalog)
+{
+    static const QRegularExpression qualified(uR"(^(\w+)\.(\w+)$)"_s);
+    std::vector<std::optional<ColumnInfo::Origin>> agreed(relation.columns.size());
+    bool first = true;
+    for (const char *select : { view.select, view.sqliteSelect }) {
+        if (!select)
+            continue;
+        const auto [shownItems, from] = selectItems(QString::fromUtf8(select).simplified());
+        QStringList items;
+        for (const QString &item : shownItems)
+            items << item.toLower();
+        const QHash<QString, std::pair<QString, QString>> joins = keyedJoins(from, table, catalog);
+        for (qsizetype i = 0; i < relation.columns.size(); ++i) {
+            std::optional<ColumnInfo::Origin> origin;
+            const QRegularExpressionMatch named
+                = i < items.size() ? qualified.match(items.at(i)) : QRegularExpressionMatch();
+            const auto row = named.hasMatch() ? joins.constFind(named.captured(1)) : joins.constEnd();
+            if (row != joins.constEnd()) {
+                const RelationInfo *looked = catalog.relation(row->first);
+                const ColumnInfo *shown = looked->column(named.captured(2));
+                // The row is named by a column the view shows, or by a column of a row named so.
+                const auto shownAt = [&](const QString &expression) -> qsizetype {
+                    const qsizetype at = items.indexOf(expression);
+                    return at >= 0 && at < relation.columns.size()
+                            && relation.columns.at(at).type == ColumnType::Integer
+                        ? at
+                        : -1;
+                };
+                qsizetype viaAt = shownAt(row->second);
+                const QString through = row->second.section(u'.', 0, 0);
+                const auto named = viaAt < 0 ? joins.constFind(through) : joins.constEnd();
+                if (named != joins.constEnd())
+                    viaAt = shownAt(named->second);
+                if (shown && shown->type == relation.columns.at(i).type && viaAt >= 0) {
+                    origin = ColumnInfo::Origin { relation.columns.at(viaAt).name, looked->name, looked->keyColumn,
+                        shown->name };
+                    if (named != joins.constEnd()) {
+                        const RelationInfo *step = catalog.relation(named->first);
+                        origin->throughTable = step->name;
+                        origin->throughKey = step->keyColumn;
+                        origin->throughColumn = row->second.section(u'.', 1);
+                    }
+                }
+            }
+            if (!origin && i < items.size() && relation.columns.at(i).type == ColumnType::Text)
+                origin = kindOrigin(shownItems.at(i), items, relation);
+            const std::optional<ColumnInfo::Origin> &before = agreed[i];
+            const bool same = origin && before && origin->via == before->via && origin->table == before->table
+                && origin->column == before->column && origin->throughTable == before->throughTable
+                && origin->throughColumn == before->throughColumn && origin->values == before->values;
+            agreed[i] = first || same ? origin : std::nullopt;
+        }
+        first = false;
+    }
+    for (qsizetype i = 0; i < relation.columns.size(); ++i)
+        relation.columns[i].keyedOrigin = agreed[i];
+}
+
 // A view of every row of one table (View::rowsOf) is keyed as the table is, and its searched and posted columns are the
 // table's.
 RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
 {
     RelationInfo relation = relationOf(view.name, view.columns, true,
         { .read = view.read, .columnReads = view.columnReads, .rows = view.rows }, SchemaDdl::statesNotNull);
+    if (view.someRowsOf) {
+        const RelationInfo *table = catalog.relation(QLatin1String(view.someRowsOf));
+        // A fault of the declarations, met on the first start.
+        if (!table || table->keyColumn.isEmpty() || table->keyColumn != relation.columns.front().name)
+            qFatal("view %s does not list rows of %s under its key", view.name, view.someRowsOf);
+        relation.someRowsTable = table->name;
+        markKeyedOrigins(relation, view, *table, catalog);
+    }
     if (!view.rowsOf)
         return relation;
     const RelationInfo *table = catalog.relation(QLatin1String(view.rowsOf));

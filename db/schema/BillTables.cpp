@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 // The bills of purchasing, sales, stock, money, deliveries, return visits, tasks and promotion visits, with their
@@ -166,6 +168,31 @@ std::vector<Column> stockLine(std::vector<Column> more = {})
     return columns;
 }
 
+// A table whose text columns `columns` are looked for by a part of their text (the bill pickers' keyword), with an
+// index on each of `keys`, the columns by which a keyword found in a directory names the table's rows.
+Table withSearches(Table table, std::initializer_list<const char *> columns, std::initializer_list<const char *> keys)
+{
+    for (Column &column : table.columns) {
+        if (std::any_of(
+                columns.begin(), columns.end(), [&](const char *name) { return qstrcmp(column.name, name) == 0; }))
+            column.use |= Searched;
+    }
+    for (const char *key : keys)
+        table.indexes.push_back({ key });
+    return table;
+}
+
+// Of a bill's head and lines, what the line pickers look a keyword for in.
+Table searchedHead(Table table, std::initializer_list<const char *> keys)
+{
+    return withSearches(std::move(table), { "billcode", "linkman", "phone", "adr" }, keys);
+}
+
+Table searchedLines(Table table)
+{
+    return withSearches(std::move(table), { "remark" }, {});
+}
+
 const Column totalQty { "totalqty", Amount, "NOT NULL DEFAULT 0" };
 const Column totalAmt { "totalamt", Amount, "NOT NULL DEFAULT 0" };
 } // namespace
@@ -174,59 +201,67 @@ std::vector<Table> billTables()
 {
     return {
         // Purchasing.
-        billHead("pp_order", "orderid",
-            { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt, { "endflag", Flag } }),
+        searchedHead(billHead("pp_order", "orderid",
+                         { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt, { "endflag", Flag } }),
+            { "providerid", "salesmanid" }),
         // The due-order reminders read the few lines not yet arrived.
-        withIndexes(
+        searchedLines(withIndexes(
             goodsLines("pp_orderdetail", "orderdetailid", "orderid",
                 goodsLine({ { "notqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
-            { { .columns = "orderid", .where = "notqty > 0" } }),
-        billHead("pp_purchase", "purchaseid",
-            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "providerid", Integer }, { "invoiceid", Integer },
-                { "invoiceno", Text }, { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer },
-                { "chargedate", Date }, totalQty, totalAmt }),
+            { { .columns = "orderid", .where = "notqty > 0" } })),
+        searchedHead(
+            billHead("pp_purchase", "purchaseid",
+                { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "providerid", Integer }, { "invoiceid", Integer },
+                    { "invoiceno", Text }, { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer },
+                    { "chargedate", Date }, totalQty, totalAmt }),
+            { "providerid", "salesmanid" }),
         // The lines that quote an order line or a receipt line are found by what they quote.
-        withIndexes(
+        searchedLines(withIndexes(
             goodsLines("pp_purchasedetail", "purchasedetailid", "purchaseid",
                 goodsLine({ { "storeid", Integer }, { "pull", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
                     { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } })),
-            { { "referbilltype, referbillid" } }),
+            { { "referbilltype, referbillid" } })),
 
         // Sales.
         // An order keeps its own contact, like a sale, and the whole-bill discount and price set it was priced with
         // (a discount left out is none: 1).
-        billHead("ss_order", "orderid",
-            { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
-                { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty, totalAmt,
-                { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
-                { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text } }),
-        withIndexes(goodsLines("ss_orderdetail", "orderdetailid", "orderid",
-                        goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
-                            { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
-            { { .columns = "orderid", .where = "notqty > 0" } }),
+        searchedHead(billHead("ss_order", "orderid",
+                         { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
+                             { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty,
+                             totalAmt, { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
+                             { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text } }),
+            { "customerid", "salesmanid" }),
+        searchedLines(withIndexes(
+            goodsLines("ss_orderdetail", "orderdetailid", "orderid",
+                goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
+                    { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
+            { { .columns = "orderid", .where = "notqty > 0" } })),
         // The sales and turnover reports read the audited sales of a period by their bill or audit date. As on
         // orders, a whole-bill discount left out is none: 1.
-        withIndexes(
-            billHead("ss_sale", "saleid",
-                { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "saletype", Integer, "NOT NULL DEFAULT 0" },
-                    { "customerid", Integer }, { "shopid", Integer }, { "invoiceid", Integer }, { "invoiceno", Text },
-                    { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, { "chargedate", Date },
-                    { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text }, { "authorid", Integer }, totalQty,
-                    totalAmt, { "subsidyamt", Amount, "NOT NULL DEFAULT 0" },
-                    { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "factamt", Amount, "NOT NULL DEFAULT 0" },
-                    { "checkamt", Amount, "NOT NULL DEFAULT 0" },
-                    // The bill's own contact, which may differ from the customer's, and the desk's own number.
-                    { "typeflag", Integer, "NOT NULL DEFAULT 0" }, { "linkman", Text }, { "phone", Text },
-                    { "adr", Text }, { "myno", Text } }),
-            { { "billstate, billdate" }, { "billstate, empdate" } }),
+        searchedHead(
+            withIndexes(
+                billHead("ss_sale", "saleid",
+                    { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "saletype", Integer, "NOT NULL DEFAULT 0" },
+                        { "customerid", Integer }, { "shopid", Integer }, { "invoiceid", Integer },
+                        { "invoiceno", Text }, { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer },
+                        { "chargedate", Date }, { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text },
+                        { "authorid", Integer }, totalQty, totalAmt, { "subsidyamt", Amount, "NOT NULL DEFAULT 0" },
+                        { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "factamt", Amount, "NOT NULL DEFAULT 0" },
+                        { "checkamt", Amount, "NOT NULL DEFAULT 0" },
+                        // The bill's own contact, which may differ from the customer's, and the desk's own number.
+                        { "typeflag", Integer, "NOT NULL DEFAULT 0" }, { "linkman", Text }, { "phone", Text },
+                        { "adr", Text }, { "myno", Text } }),
+                { { "billstate, billdate" }, { "billstate, empdate" } }),
+            { "customerid", "salesmanid" }),
         // The returns of a sale's lines are found by the lines they quote (the subsidy they take back).
-        withIndexes(goodsLines("ss_saledetail", "saledetailid", "saleid",
-                        goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },
-                            { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "costprice", Amount, "NOT NULL DEFAULT 0" },
-                            { "deliver", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
-                            { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "install", Flag }, { "qift", Flag },
-                            { "salesmanid", Integer }, { "integral", Amount, "NOT NULL DEFAULT 0" } })),
-            { { "referbillid" } }),
+        searchedLines(withIndexes(
+            goodsLines("ss_saledetail", "saledetailid", "saleid",
+                goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },
+                    { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "costprice", Amount, "NOT NULL DEFAULT 0" },
+                    { "deliver", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
+                    { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "install", Flag }, { "qift", Flag },
+                    { "salesmanid", Integer }, { "integral", Amount, "NOT NULL DEFAULT 0" } })),
+            { { "referbillid" } })),
         // The promotions granted on a sale: an item of the promotion dictionary (discid) or, on older bills, a name.
         billLines("ss_discdetail", "discdetailid", "saleid",
             { { "name", Text }, { "amt", Amount, "NOT NULL DEFAULT 0" }, { "discid", Integer } }),
@@ -239,13 +274,14 @@ std::vector<Table> billTables()
                 { "changedocno", Text } }),
 
         // Stock. An in/out bill that another bill generated names it (referbilltype not 0), by which it is found.
-        withIndexes(
-            billHead("st_inout", "inoutid",
-                { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "inouttypeid", Integer },
-                    { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
-                    { "referbillid", Integer, "NOT NULL DEFAULT 0" }, { "referbillcode", Text }, totalQty, totalAmt }),
-            { { "referbilltype, referbillid" } }),
-        goodsLines("st_inoutdetail", "inoutdetailid", "inoutid", stockLine({ { "storeid", Integer } })),
+        searchedHead(withIndexes(billHead("st_inout", "inoutid",
+                                     { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "inouttypeid", Integer },
+                                         { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
+                                         { "referbillid", Integer, "NOT NULL DEFAULT 0" }, { "referbillcode", Text },
+                                         totalQty, totalAmt }),
+                         { { "referbilltype, referbillid" } }),
+            {}),
+        searchedLines(goodsLines("st_inoutdetail", "inoutdetailid", "inoutid", stockLine({ { "storeid", Integer } }))),
         billHead("st_allot", "allotid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },
                 totalQty, totalAmt }),
@@ -266,10 +302,12 @@ std::vector<Table> billTables()
             { goodsAndBill("adjustid") }),
         billHead("st_wastemanage", "wastemanageid", { { "providerid", Integer }, { "storeid", Integer }, totalAmt }),
         goodsLines("st_wastemanagedetail", "wastemanagedetailid", "wastemanageid", stockLine()),
-        billHead("st_shortstock", "shortstockid", { { "billtype", Integer, "NOT NULL DEFAULT 0" } }),
-        billLines("st_shortstockdetail", "shortstockdetailid", "shortstockid",
-            { { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
-                { "referqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } }),
+        searchedHead(billHead("st_shortstock", "shortstockid", { { "billtype", Integer, "NOT NULL DEFAULT 0" } }),
+            { "salesmanid" }),
+        withSearches(billLines("st_shortstockdetail", "shortstockdetailid", "shortstockid",
+                         { { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
+                             { "referqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } }),
+            {}, { "goodsid" }),
         billHead("st_draw", "drawid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },
                 totalQty, totalAmt }),

@@ -51,6 +51,16 @@ std::vector<Column> stockBillHeadColumns(std::vector<Column> own)
     return own;
 }
 
+// A picker's lines of audited bills; on SQLite the state is tested on the head read by its key, as in
+// VELTRA_SALE_LINES_SELECT.
+#define VELTRA_INOUT_LINES_SELECT(audited)                                                                             \
+    "SELECT a.inoutdetailid, a.inoutid, h.billcode, h.billdate, h.billtype, a.storeid, a.goodsid, a.qty, "             \
+    "a.price, a.amt, a.remark, CASE h.billtype WHEN 1 THEN '出库' ELSE '入库' END, s.name, g.tablecode, "          \
+    "g.name, g.goodsmodal, u.name, h.referbilltype, h.referbillcode FROM st_inoutdetail a "                            \
+    "JOIN st_inout h ON a.inoutid = h.inoutid LEFT JOIN aa_store s ON a.storeid = s.storeid "                          \
+    "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "                        \
+    "WHERE " audited ""
+
 std::vector<View> drawViews()
 {
     using enum Kind;
@@ -155,13 +165,9 @@ std::vector<View> drawViews()
                 { "by_referbilltype", Integer },
                 { "referbillcode", Text },
             },
-            "SELECT a.inoutdetailid, a.inoutid, h.billcode, h.billdate, h.billtype, a.storeid, a.goodsid, a.qty, "
-            "a.price, a.amt, a.remark, CASE h.billtype WHEN 1 THEN '出库' ELSE '入库' END, s.name, g.tablecode, "
-            "g.name, g.goodsmodal, u.name, h.referbilltype, h.referbillcode FROM st_inoutdetail a "
-            "JOIN st_inout h ON a.inoutid = h.inoutid LEFT JOIN aa_store s ON a.storeid = s.storeid "
-            "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "
-            "WHERE h.billstate = 1",
-            stockBillReaders({ u"1900302"_s, u"1900402"_s, u"1901702"_s }), nullptr, {}, {}, nullptr },
+            VELTRA_INOUT_LINES_SELECT("h.billstate = 1"),
+            stockBillReaders({ u"1900302"_s, u"1900402"_s, u"1901702"_s }),
+            VELTRA_INOUT_LINES_SELECT("+h.billstate = 1"), {}, {}, nullptr, "st_inoutdetail" },
     };
 }
 

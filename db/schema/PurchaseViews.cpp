@@ -251,6 +251,15 @@ std::vector<Column> quotedLineColumns(Column key, Column billKey, Column own, co
     return columns;
 }
 
+// A picker's lines of audited bills; on SQLite the state is tested on the head read by its key, as in
+// VELTRA_SALE_LINES_SELECT.
+#define VELTRA_PURCHASE_ORDER_LINES_SELECT(audited)                                                                    \
+    "SELECT a.orderdetailid, a.orderid, h.billcode, h.revdate, h.billdate, h.providerid, c.name, c.tablecode, "        \
+    "c.balance, h.departmentid, d.name, h.salesmanid, m.name, a.goodsid, " VELTRA_PURCHASE_GOODS_NAMES                 \
+    ", a.qty, a.referqty, a.notqty, a.oldprice, a.disc, a.newprice, a.amt, g.pull, a.remark "                          \
+    "FROM pp_orderdetail a JOIN pp_order h ON h.orderid = a.orderid " VELTRA_PURCHASE_HEAD_JOINS                       \
+        VELTRA_PURCHASE_GOODS_JOINS " WHERE " audited " AND h.endflag = 0 AND a.useflag = 0 AND a.notqty > 0"
+
 // The lines a receipt may still receive: lines in use of audited orders that are not ended, with something open.
 View openPurchaseOrderLinesView()
 {
@@ -259,14 +268,20 @@ View openPurchaseOrderLinesView()
         { "orderid", Integer }, { "revdate", Date },
         { { "qty", Amount }, { "referqty", Amount }, { "notqty", Amount }, { "oldprice", Amount }, { "disc", Amount },
             { "newprice", Amount }, { "amt", Amount }, { "by_goodspull", Flag }, { "remark", Text } });
-    return { "v_pp_order_select1", columns,
-        "SELECT a.orderdetailid, a.orderid, h.billcode, h.revdate, h.billdate, h.providerid, c.name, c.tablecode, "
-        "c.balance, h.departmentid, d.name, h.salesmanid, m.name, a.goodsid, " VELTRA_PURCHASE_GOODS_NAMES
-        ", a.qty, a.referqty, a.notqty, a.oldprice, a.disc, a.newprice, a.amt, g.pull, a.remark "
-        "FROM pp_orderdetail a JOIN pp_order h ON h.orderid = a.orderid " VELTRA_PURCHASE_HEAD_JOINS
-            VELTRA_PURCHASE_GOODS_JOINS " WHERE h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0 AND a.notqty > 0",
-        purchaseOrderReaders(), nullptr, {}, { { { u"by_providerbalance"_s }, quotedBalanceReaders() } } };
+    return { "v_pp_order_select1", columns, VELTRA_PURCHASE_ORDER_LINES_SELECT("h.billstate = 1"),
+        purchaseOrderReaders(), VELTRA_PURCHASE_ORDER_LINES_SELECT("+h.billstate = 1"), {},
+        { { { u"by_providerbalance"_s }, quotedBalanceReaders() } }, nullptr, "pp_orderdetail" };
 }
+
+// A picker's lines of audited bills; on SQLite the state is tested on the head read by its key, as in
+// VELTRA_SALE_LINES_SELECT.
+#define VELTRA_PURCHASE_LINES_SELECT(audited)                                                                          \
+    "SELECT a.purchasedetailid, a.purchaseid, h.billcode, h.billtype, h.billdate, h.providerid, c.name, "              \
+    "c.tablecode, c.balance, h.departmentid, d.name, h.salesmanid, m.name, a.goodsid, " VELTRA_PURCHASE_GOODS_NAMES    \
+    ", a.qty, a.referqty, a.expressqty, a.outinqty, a.oldprice, a.disc, a.newprice, a.amt, a.pull, a.pull, "           \
+    "a.remark, a.storeid, s.name FROM pp_purchasedetail a JOIN pp_purchase h ON h.purchaseid = a.purchaseid "          \
+    "AND " audited " " VELTRA_PURCHASE_HEAD_JOINS                                                                      \
+    "LEFT JOIN aa_store s ON a.storeid = s.storeid " VELTRA_PURCHASE_GOODS_JOINS
 
 // The lines of audited purchase bills with their head, which a return (receipt lines not fully returned) and a
 // delivery (lines to fetch or carry) quote; the quoting form's where text chooses which.
@@ -278,14 +293,9 @@ View quotedPurchaseLinesView()
         { { "qty", Amount }, { "referqty", Amount }, { "expressqty", Amount }, { "outinqty", Amount },
             { "oldprice", Amount }, { "disc", Amount }, { "newprice", Amount }, { "amt", Amount }, { "pull", Flag },
             { "by_goodspull", Flag }, { "remark", Text }, { "storeid", Integer }, { "by_goodsstore", Text } });
-    return { "v_pp_purchase_select1", columns,
-        "SELECT a.purchasedetailid, a.purchaseid, h.billcode, h.billtype, h.billdate, h.providerid, c.name, "
-        "c.tablecode, c.balance, h.departmentid, d.name, h.salesmanid, m.name, a.goodsid, " VELTRA_PURCHASE_GOODS_NAMES
-        ", a.qty, a.referqty, a.expressqty, a.outinqty, a.oldprice, a.disc, a.newprice, a.amt, a.pull, a.pull, "
-        "a.remark, a.storeid, s.name FROM pp_purchasedetail a JOIN pp_purchase h ON h.purchaseid = a.purchaseid "
-        "AND h.billstate = 1 " VELTRA_PURCHASE_HEAD_JOINS
-        "LEFT JOIN aa_store s ON a.storeid = s.storeid " VELTRA_PURCHASE_GOODS_JOINS,
-        purchaseReaders(), nullptr, {}, { { { u"by_providerbalance"_s }, quotedBalanceReaders() } } };
+    return { "v_pp_purchase_select1", columns, VELTRA_PURCHASE_LINES_SELECT("h.billstate = 1"), purchaseReaders(),
+        VELTRA_PURCHASE_LINES_SELECT("+h.billstate = 1"), {},
+        { { { u"by_providerbalance"_s }, quotedBalanceReaders() } }, nullptr, "pp_purchasedetail" };
 }
 
 #undef VELTRA_PURCHASE_GOODS_NAMES

@@ -126,6 +126,20 @@ View orderLinesView()
         salesOrderReaders(), nullptr, {}, {}, "ss_orderdetail" };
 }
 
+// A picker's lines of audited bills; on SQLite the state is tested on the head read by its key, as in
+// VELTRA_SALE_LINES_SELECT.
+#define VELTRA_ORDER_LINES_SELECT(audited)                                                                             \
+    "SELECT a.orderdetailid, a.orderid, h.billcode, h.billdate, h.revdate, h.customerid, c.name, c.tablecode, "        \
+    "h.linkman, h.phone, h.adr, c.balance, h.departmentid, d.name, h.salesmanid, m.name, "                             \
+    "a.goodsid, " VELTRA_GOODS_NAMES                                                                                   \
+    ", a.qty, a.purchaseqty, a.referqty, a.notqty, a.oldprice, a.disc, a.newprice, a.amt, "                            \
+    "g.pprice, a.remark, h.pricename, h.disc, h.shopid, s.name, g.deliver, g.install, g.qift "                         \
+    "FROM ss_orderdetail a JOIN ss_order h ON h.orderid = a.orderid "                                                  \
+    "LEFT JOIN aa_company c ON h.customerid = c.companyid LEFT JOIN aa_company s ON h.shopid = s.companyid "           \
+    "LEFT JOIN aa_department d ON h.departmentid = d.departmentid "                                                    \
+    "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid " VELTRA_GOODS_JOINS " "                                         \
+    "WHERE " audited " AND h.endflag = 0 AND a.useflag = 0"
+
 // The lines a sale (qty > referqty) or a purchase order (qty > purchaseqty) may still take over: lines in use of
 // audited orders that are not ended, with their order's head.
 View openOrderLinesView()
@@ -172,19 +186,32 @@ View openOrderLinesView()
                 { "by_goodsinstall", Flag },
                 { "by_goodsqift", Flag },
             }),
-        "SELECT a.orderdetailid, a.orderid, h.billcode, h.billdate, h.revdate, h.customerid, c.name, c.tablecode, "
-        "h.linkman, h.phone, h.adr, c.balance, h.departmentid, d.name, h.salesmanid, m.name, "
-        "a.goodsid, " VELTRA_GOODS_NAMES
-        ", a.qty, a.purchaseqty, a.referqty, a.notqty, a.oldprice, a.disc, a.newprice, a.amt, "
-        "g.pprice, a.remark, h.pricename, h.disc, h.shopid, s.name, g.deliver, g.install, g.qift "
-        "FROM ss_orderdetail a JOIN ss_order h ON h.orderid = a.orderid "
-        "LEFT JOIN aa_company c ON h.customerid = c.companyid LEFT JOIN aa_company s ON h.shopid = s.companyid "
-        "LEFT JOIN aa_department d ON h.departmentid = d.departmentid "
-        "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid " VELTRA_GOODS_JOINS " "
-        "WHERE h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0",
-        salesOrderReaders(), nullptr, {}, { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } };
+        VELTRA_ORDER_LINES_SELECT("h.billstate = 1"), salesOrderReaders(),
+        VELTRA_ORDER_LINES_SELECT("+h.billstate = 1"), {}, { { { u"by_customerbalance"_s }, partnerBalanceReaders() } },
+        nullptr, "ss_orderdetail" };
 }
 } // namespace
+
+// The lines of audited sales bills with their heads (v_ss_sale_select1). On SQLite the bill's state is tested on the
+// head read by its key: without statistics its guess of an index of the state would read every bill first.
+#define VELTRA_SALE_LINES_SELECT(audited)                                                                              \
+    "SELECT a.saledetailid, a.saleid, h.billcode, h.billtype, h.billdate, h.customerid, c.name, c.tablecode, "         \
+    "h.linkman, h.phone, h.adr, c.balance, h.departmentid, d.name, h.salesmanid, m.name, a.goodsid, "                  \
+    "g.tablecode, g.name, g.goodsmodal, u.name, b.name, k.name, g.goodsflag, a.qty, a.outinqty, a.referqty, "          \
+    "a.oldprice, a.disc, a.newprice, a.amt, a.expressqty, a.remark, h.pricename, h.disc, h.shopid, s.name, "           \
+    "a.deliver, a.install, a.qift, h.saletype, a.subsidy, a.salesmanid, l.name, a.storeid, r.name, "                   \
+    "h.chargetypeid, ct.name, h.invoiceid, i.name, h.invoiceno, g.brandid, g.goodstypeid, t.name, "                    \
+    "t.i_timelimite, t.i_performancepoint, t.r_timelimite, t.r_performancepoint "                                      \
+    "FROM ss_saledetail a JOIN ss_sale h ON h.saleid = a.saleid AND " audited " "                                      \
+    "LEFT JOIN aa_company c ON h.customerid = c.companyid "                                                            \
+    "LEFT JOIN aa_department d ON h.departmentid = d.departmentid "                                                    \
+    "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "                  \
+    "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "                        \
+    "LEFT JOIN aa_color k ON g.colorid = k.colorid LEFT JOIN aa_company s ON h.shopid = s.companyid "                  \
+    "LEFT JOIN aa_staff l ON a.salesmanid = l.staffid LEFT JOIN aa_store r ON a.storeid = r.storeid "                  \
+    "LEFT JOIN aa_chargetype ct ON h.chargetypeid = ct.chargetypeid "                                                  \
+    "LEFT JOIN aa_invoice i ON h.invoiceid = i.invoiceid "                                                             \
+    "LEFT JOIN aa_goodstype t ON g.goodstypeid = t.goodstypeid"
 
 std::vector<View> salesViews()
 {
@@ -380,24 +407,8 @@ std::vector<View> salesViews()
                 { "by_r_timelimite", Amount },
                 { "by_r_performancepoint", Amount },
             },
-            "SELECT a.saledetailid, a.saleid, h.billcode, h.billtype, h.billdate, h.customerid, c.name, c.tablecode, "
-            "h.linkman, h.phone, h.adr, c.balance, h.departmentid, d.name, h.salesmanid, m.name, a.goodsid, "
-            "g.tablecode, g.name, g.goodsmodal, u.name, b.name, k.name, g.goodsflag, a.qty, a.outinqty, a.referqty, "
-            "a.oldprice, a.disc, a.newprice, a.amt, a.expressqty, a.remark, h.pricename, h.disc, h.shopid, s.name, "
-            "a.deliver, a.install, a.qift, h.saletype, a.subsidy, a.salesmanid, l.name, a.storeid, r.name, "
-            "h.chargetypeid, ct.name, h.invoiceid, i.name, h.invoiceno, g.brandid, g.goodstypeid, t.name, "
-            "t.i_timelimite, t.i_performancepoint, t.r_timelimite, t.r_performancepoint "
-            "FROM ss_saledetail a JOIN ss_sale h ON h.saleid = a.saleid AND h.billstate = 1 "
-            "LEFT JOIN aa_company c ON h.customerid = c.companyid "
-            "LEFT JOIN aa_department d ON h.departmentid = d.departmentid "
-            "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "
-            "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "
-            "LEFT JOIN aa_color k ON g.colorid = k.colorid LEFT JOIN aa_company s ON h.shopid = s.companyid "
-            "LEFT JOIN aa_staff l ON a.salesmanid = l.staffid LEFT JOIN aa_store r ON a.storeid = r.storeid "
-            "LEFT JOIN aa_chargetype ct ON h.chargetypeid = ct.chargetypeid "
-            "LEFT JOIN aa_invoice i ON h.invoiceid = i.invoiceid "
-            "LEFT JOIN aa_goodstype t ON g.goodstypeid = t.goodstypeid",
-            saleReaders(), nullptr, {}, { { { u"by_customerbalance"_s }, pickerBalanceReaders() } } },
+            VELTRA_SALE_LINES_SELECT("h.billstate = 1"), saleReaders(), VELTRA_SALE_LINES_SELECT("+h.billstate = 1"),
+            {}, { { { u"by_customerbalance"_s }, pickerBalanceReaders() } }, nullptr, "ss_saledetail" },
         { "v_ss_discdetail",
             {
                 { "discdetailid", Integer, "NOT NULL" },

@@ -117,6 +117,10 @@ struct View
     // column of such a view is the table's Searched column of the same name, found through that column's search
     // postings; pages of the view end their order with the key, as the table's do.
     const char *rowsOf = nullptr;
+    // The table some of whose rows the view lists, each at most once, under the table's key as its first column (its
+    // lines of audited bills, say). A keyword looked for in its columns finds the rows through the keys its columns
+    // show: a text of a row joined by its key is looked for among that table's rows alone.
+    const char *someRowsOf = nullptr;
 };
 
 // A key column of a bill or line that names a row of a directory: every write of it must name a row that exists

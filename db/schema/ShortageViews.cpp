@@ -6,6 +6,17 @@
 
 namespace SchemaDeclaration {
 
+// A picker's lines of audited bills; on SQLite the state is tested on the head read by its key, as in
+// VELTRA_SALE_LINES_SELECT.
+#define VELTRA_SHORTAGE_LINES_SELECT(audited)                                                                          \
+    "SELECT a.shortstockdetailid, a.shortstockid, h.billcode, h.billdate, h.billtype, h.departmentid, d.name, "        \
+    "h.salesmanid, m.name, a.goodsid, g.tablecode, g.name, g.goodsmodal, u.name, b.name, k.name, a.qty, "              \
+    "a.referqty, g.pprice, a.remark FROM st_shortstockdetail a JOIN st_shortstock h ON "                               \
+    "a.shortstockid = h.shortstockid LEFT JOIN aa_department d ON h.departmentid = d.departmentid "                    \
+    "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "                  \
+    "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "                        \
+    "LEFT JOIN aa_color k ON g.colorid = k.colorid WHERE " audited ""
+
 std::vector<View> shortageViews()
 {
     using enum Kind;
@@ -82,14 +93,9 @@ std::vector<View> shortageViews()
                 { "by_goodspprice", Amount },
                 { "remark", Text },
             },
-            "SELECT a.shortstockdetailid, a.shortstockid, h.billcode, h.billdate, h.billtype, h.departmentid, d.name, "
-            "h.salesmanid, m.name, a.goodsid, g.tablecode, g.name, g.goodsmodal, u.name, b.name, k.name, a.qty, "
-            "a.referqty, g.pprice, a.remark FROM st_shortstockdetail a JOIN st_shortstock h ON "
-            "a.shortstockid = h.shortstockid LEFT JOIN aa_department d ON h.departmentid = d.departmentid "
-            "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "
-            "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "
-            "LEFT JOIN aa_color k ON g.colorid = k.colorid WHERE h.billstate = 1",
-            stockBillReaders({ u"1901302"_s, u"1901402"_s, u"0200102"_s }), nullptr, {}, {}, nullptr },
+            VELTRA_SHORTAGE_LINES_SELECT("h.billstate = 1"),
+            stockBillReaders({ u"1901302"_s, u"1901402"_s, u"0200102"_s }),
+            VELTRA_SHORTAGE_LINES_SELECT("+h.billstate = 1"), {}, {}, nullptr, "st_shortstockdetail" },
     };
 }
 

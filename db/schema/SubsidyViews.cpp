@@ -61,7 +61,7 @@ View claimableSalesView()
                           "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
                           "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN " VELTRA_RETURNED_SUBSIDY " r "
                           "ON r.saleid = a.saleid WHERE a.billstate = 1 AND a.billtype = 0 AND a.saletype IN (1, 2, 3)",
-        saleReaders() };
+        saleReaders(), nullptr, {}, {}, nullptr, "ss_sale" };
 }
 
 View reconciliationView()

@@ -12,6 +12,7 @@
 #include "goods/GoodsForms.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
+#include "kit/PanelStatusBar.h"
 #include "shell/FormRegistry.h"
 #include "stock/St_draw.h"
 #include "stock/St_draw_query1.h"
@@ -551,6 +552,10 @@ void StockDrawTest::inoutLinePickerOffersOneDirection()
     for (int row = 0; row < picker.ListView1->count(); ++row)
         listed << picker.pickedValue(row, 0).toInt();
     QCOMPARE(listed, lines);
+    // Four status panels: no ticks, so none counts them.
+    QCOMPARE(picker.StatusBar1->panelCount(), 4);
+    QCOMPARE(picker.StatusBar1->panelText(0), u"总记录："_s + QString::number(lines.size()));
+    QCOMPARE(picker.StatusBar1->panelText(3), u"当前行："_s + QString::number(lines.isEmpty() ? 0 : 1));
     if (lines.isEmpty())
         return;
     QCOMPARE(picker.pickedValue(0, 6), u"2.5"_s);

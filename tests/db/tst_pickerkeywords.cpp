@@ -1,0 +1,218 @@
+// The keyword of the bill line pickers, looked for in a dozen columns of a view of lines with their bills, customers,
+// goods and salesmen: the rows, pages and counts found through the keys of the directories' rows are exactly those a
+// plain reading of every row finds, for texts with quotes, wildcards and brackets.
+
+#include "AccountSchema.h"
+#include "Database.h"
+#include "ServerFixture.h"
+#include "SqlFragmentTranslator.h"
+#include "TestRegistry.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// A typed text as it stands in a like pattern of a client's fragment: quotes doubled, and "%", "_" and "[" taken
+// literally in the SQL Server notation.
+QString likedText(const QString &typed)
+{
+    QString text;
+    for (const QChar c : typed) {
+        if (c == u'\'')
+            text += u"''"_s;
+        else if (c == u'%' || c == u'_' || c == u'[')
+            text += u'[' + c + u']';
+        else
+            text += c;
+    }
+    return text;
+}
+
+// The keyword in each of `fields` under the alias a, or-ed, as the pickers write it; `everyRow`: each like as the
+// double negation of its "not like", which holds on the same rows and which no key or index answers.
+QString keywordCondition(const QStringList &fields, const QString &keyword, bool everyRow)
+{
+    QStringList likes;
+    for (const QString &field : fields) {
+        const QString pattern = u"'%"_s + likedText(keyword) + u"%'"_s;
+        likes.append(everyRow ? u"not (a."_s + field + u" not like "_s + pattern + u')'
+                              : u"a."_s + field + u" like "_s + pattern);
+    }
+    return u"("_s + likes.join(u" or "_s) + u')';
+}
+
+const QStringList saleLineFields { u"billcode"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"by_customer"_s,
+    u"by_customercode"_s, u"by_goodsno"_s, u"by_goodsname"_s, u"by_goodsmodal"_s, u"by_goodsbrand"_s, u"remark"_s,
+    u"by_salesman"_s };
+const QStringList subsidySaleFields { u"billcode"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"by_customer"_s,
+    u"by_customercode"_s, u"by_saletype"_s };
+} // namespace
+
+class PickerKeywordTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void keyedSearchFindsWhatEveryRowFinds_data();
+    void keyedSearchFindsWhatEveryRowFinds();
+
+private:
+    // Every row in key order, pages of two in both directions by offset and next to a row, and the count, as text.
+    QString pagesAndCount(const QString &view, const QString &key, const QString &condition, bool *keyed);
+
+    QTemporaryDir m_dir;
+    ConnectionSettings m_settings;
+    Database m_db;
+};
+
+void PickerKeywordTest::initTestCase()
+{
+    QString reason;
+    if (!TestBackend::available(&reason))
+        QSKIP(qPrintable(reason));
+    m_settings = TestBackend::settings(
+        u"vtpick%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')), m_dir.path());
+    TestBackend::createAccountSchema(m_settings);
+    m_db.open(m_settings);
+    const QVariant one = m_db.dialect() == SqlDialect::SQLite ? QVariant(10000) : QVariant(1);
+    Transaction transaction(m_db);
+    AccountSchema::seed(m_db, u"引用帐套"_s);
+    m_db.exec(u"INSERT INTO aa_staff (staffid, tablecode, name) VALUES (9201, 'S1', '张_三'), (9202, 'S2', '李四')"_s);
+    m_db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (9201, 'KH_1', 'O''Neil', 1), "
+              "(9202, 'KH%2', '百分之100%满意', 1), (9203, 'KH[3]', '王先生', 1)"_s);
+    m_db.exec(u"INSERT INTO aa_brand (brandid, name, namecode, useflag) VALUES (9201, '格''力', 'GL', 0), "
+              "(9202, '美_的', 'MD', 0)"_s);
+    m_db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, goodsmodal, goodsflag, brandid) VALUES "
+              "(9201, 'G_1', '空调', 'KFR-35%', 1, 9201), (9202, 'G%2', '冰''箱', 'BCD_2', 1, 9202), "
+              "(9203, 'G[3]', '阀门', NULL, 0, NULL)"_s);
+    m_db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (9201, '门店仓', 0, 0)"_s);
+    // Two audited issues, an audited return and a pending issue, whose lines must never be found.
+    // Two audited issues of subsidy schemes, an audited return, a pending issue, whose lines must never be found, and
+    // an audited issue of the third scheme without lines.
+    m_db.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, saletype, customerid, linkman, "
+              "phone, adr, salesmanid) VALUES (9201, 'XS_1', '2026-11-01', 1, 0, 1, 9201, '李''四', '139%001', "
+              "'人民路_1号', 9201), (9202, 'XS%2', '2026-11-02', 1, 0, 2, 9202, NULL, '[138]', NULL, 9202), "
+              "(9203, 'TH''3', '2026-11-03', 1, 1, 1, 9203, '王_', NULL, '100%路', NULL), "
+              "(9204, 'XS_4', '2026-11-04', 0, 0, 1, 9201, '李''四', '139%001', '人民路_1号', 9201), "
+              "(9205, 'XS%5', '2026-11-05', 1, 0, 3, 9203, '王_', NULL, NULL, NULL)"_s);
+    m_db.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, remark) VALUES "
+              "(9201, 9201, 9201, 9201, ?, '挂机_装'), (9202, 9201, 9202, 9201, ?, NULL), "
+              "(9203, 9202, 9203, 9201, ?, '50%定金'), (9204, 9202, NULL, 9201, ?, 'O''Neil的'), "
+              "(9205, 9203, 9201, 9201, ?, '[退]'), (9206, 9204, 9201, 9201, ?, '挂机_装')"_s,
+        { one, one, one, 0, one, one });
+    transaction.commit();
+}
+
+void PickerKeywordTest::cleanupTestCase()
+{
+    m_db.close();
+    if (!m_settings.database.isEmpty())
+        Database::drop(m_settings);
+}
+
+QString PickerKeywordTest::pagesAndCount(const QString &view, const QString &key, const QString &condition, bool *keyed)
+{
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    QStringList result;
+    *keyed = false;
+    const auto keys = [&](const RenderedSql &sql) {
+        *keyed = *keyed || sql.text.contains(u"keyword0"_s);
+        QStringList found;
+        const DataSet rows = m_db.select(sql.text, sql.bindings, {}, sql.plan);
+        for (int row = 0; row < rows.rowCount(); ++row)
+            found.append(rows.value(row, 0).toString());
+        return found.join(u',');
+    };
+    for (const QString &order : { key + u" desc"_s, key + u" asc"_s }) {
+        result.append(keys(translator.select(view, u"a."_s + key, condition, order)));
+        for (const int offset : { 0, 2, 4 })
+            result.append(keys(translator.select(view, u"a."_s + key, condition, order, 2, offset)));
+        QString bound;
+        for (int page = 0; page < 4; ++page) {
+            PageSeek seek { key, false, std::nullopt };
+            if (!bound.isEmpty())
+                seek.boundKey = bound.toInt();
+            const QString found = keys(translator.page(view, u"a."_s + key, condition, order, 2, seek));
+            result.append(found);
+            if (found.isEmpty())
+                break;
+            bound = found.section(u',', -1);
+        }
+    }
+    const RenderedSql count = translator.count(view, condition);
+    *keyed = *keyed || count.text.contains(u"keyword0"_s);
+    result.append(m_db.scalar(count.text, count.bindings, count.plan).toString());
+    return result.join(u'\n');
+}
+
+void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("found");
+
+    const QString issues = u"qty>referqty and billtype=0 and "_s;
+    const QString lines = u"v_ss_sale_select1"_s;
+    const QString sales = u"v_ss_sale_select2"_s;
+    QTest::newRow("a lone quote") << lines << u"'"_s << issues << 2;
+    QTest::newRow("a quote inside a name") << lines << u"O'Neil"_s << QString() << 3;
+    QTest::newRow("a percent sign") << lines << u"%"_s << QString() << 5;
+    QTest::newRow("a percent sign after digits") << lines << u"100%"_s << QString() << 3;
+    QTest::newRow("an underscore") << lines << u"_"_s << issues << 2;
+    QTest::newRow("an underscore inside a code") << lines << u"XS_1"_s << QString() << 2;
+    QTest::newRow("a bracket") << lines << u"[1"_s << QString() << 2;
+    QTest::newRow("brackets around digits") << lines << u"[138]"_s << QString() << 2;
+    QTest::newRow("a brand with a quote") << lines << u"格'力"_s << QString() << 2;
+    QTest::newRow("a brand with an underscore") << lines << u"美_的"_s << QString() << 1;
+    QTest::newRow("a goods model with a percent sign") << lines << u"35%"_s << QString() << 2;
+    QTest::newRow("a salesman with an underscore") << lines << u"张_三"_s << QString() << 2;
+    QTest::newRow("a remark with an underscore") << lines << u"挂机_"_s << QString() << 1;
+    QTest::newRow("a remark with a percent sign, issues only") << lines << u"50%"_s << issues << 1;
+    QTest::newRow("an address") << lines << u"人民路_1"_s << QString() << 2;
+    QTest::newRow("a wildcard taken as text finds no other character") << lines << u"XS_"_s << QString() << 2;
+    QTest::newRow("a text in no column") << lines << u"无此单据"_s << QString() << 0;
+    QTest::newRow("a letter in many columns") << lines << u"G"_s << QString() << 4;
+    QTest::newRow("an empty keyword") << lines << QString() << issues << 3;
+    QTest::newRow("an empty keyword, every line") << lines << QString() << QString() << 5;
+    QTest::newRow("a subsidy scheme's name") << sales << u"下乡"_s << QString() << 1;
+    QTest::newRow("a scheme's whole name") << sales << u"以旧换新"_s << QString() << 1;
+    QTest::newRow("a contact with an underscore") << sales << u"王_"_s << QString() << 1;
+    QTest::newRow("a percent sign in codes and phones") << sales << u"%"_s << QString() << 3;
+    QTest::newRow("a quote in a customer's name") << sales << u"O'Neil"_s << QString() << 1;
+    QTest::newRow("schemes of some sales") << sales << u"补贴"_s << u"saletype=3 and "_s << 1;
+    QTest::newRow("no scheme's text") << sales << u"无此"_s << QString() << 0;
+}
+
+// Each keyword is looked for by the keys of the rows holding it and, negated twice, in every row: the same rows in
+// every order and page, and the same count.
+void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, keyword);
+    QFETCH(QString, filter);
+    QFETCH(int, found);
+
+    const bool ofLines = view == u"v_ss_sale_select1"_s;
+    const QString key = ofLines ? u"saledetailid"_s : u"saleid"_s;
+    const QStringList fields = ofLines ? saleLineFields : subsidySaleFields;
+    const QString keyed = filter + keywordCondition(fields, keyword, false);
+    const QString everyRow = filter + keywordCondition(fields, keyword, true);
+    bool keysServed = false;
+    bool plainServed = false;
+    const QString byKeys = pagesAndCount(view + u" a"_s, key, keyed, &keysServed);
+    const QString byRows = pagesAndCount(view + u" a"_s, key, everyRow, &plainServed);
+    // An empty keyword holds wherever a field holds a text: no key names those rows sooner than the view.
+    QCOMPARE(keysServed, !keyword.isEmpty());
+    QVERIFY(!plainServed);
+    QCOMPARE(byKeys, byRows);
+    QCOMPARE(byKeys.section(u'\n', -1).toInt(), found);
+}
+
+VELTRA_TEST_CLASS(PickerKeywordTest)
+#include "tst_pickerkeywords.moc"
