@@ -123,6 +123,9 @@ bool ServerProcess::start(const QString &program, QString *error)
     // The port is free when the probe gives it back, but another process of a parallel test run may take it before
     // the server listens: then the server is started again on another.
     constexpr int attempts = 3;
+    // What every attempt printed: an account set brought up to date by an attempt that then lost its port is not
+    // brought up to date again by the next.
+    QByteArray output;
     for (int attempt = 1;; ++attempt) {
         {
             QTcpServer probe;
@@ -136,7 +139,6 @@ bool ServerProcess::start(const QString &program, QString *error)
         if (!m_process.waitForStarted(10000))
             return fail(m_process.errorString());
         QDeadlineTimer deadline(60000);
-        QByteArray output;
         QString ended;
         while (!deadline.hasExpired()) {
             if (m_process.waitForReadyRead(200))
