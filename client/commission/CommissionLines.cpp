@@ -6,9 +6,14 @@
 #include "kit/ListView.h"
 #include "shell/FormRegistry.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,26 +38,61 @@ PagedDeclaration commissionLinesDeclaration()
     };
 }
 
-std::pair<QDateEdit *, QDateEdit *> addBusinessDates(QWidget *form, QHBoxLayout *bar)
+CommissionPeriodList::CommissionPeriodList(PagedDeclaration declaration, FirstPeriod first, QWidget *owner)
+    : PagedCategoryForm(std::move(declaration), owner), m_first(first)
 {
-    const auto box = [form](const QString &name, const QString &label) {
-        auto *date = named(new QDateEdit(QDate::currentDate(), form), name);
+    Label4->hide();
+    Edit1->hide();
+    const auto box = [this](const QString &name, const QString &label) {
+        auto *date = named(new QDateEdit(QDate::currentDate(), this), name);
         date->setCalendarPopup(true);
         date->setDisplayFormat(u"yyyy-MM-dd"_s);
         date->setAccessibleName(label);
         return date;
     };
-    QDateEdit *from = box(u"DateTimePicker1"_s, u"业务日期起"_s);
-    QDateEdit *to = box(u"DateTimePicker2"_s, u"业务日期止"_s);
-    auto *fromLabel = named(new QLabel(u"业务日期："_s, form), u"Label1"_s);
-    fromLabel->setBuddy(from);
-    auto *toLabel = named(new QLabel(u"至"_s, form), u"Label2"_s);
-    toLabel->setBuddy(to);
+    DateTimePicker1 = box(u"DateTimePicker1"_s, u"业务日期起"_s);
+    DateTimePicker2 = box(u"DateTimePicker2"_s, u"业务日期止"_s);
+    auto *fromLabel = named(new QLabel(u"业务日期："_s, this), u"Label1"_s);
+    fromLabel->setBuddy(DateTimePicker1);
+    auto *toLabel = named(new QLabel(u"至"_s, this), u"Label2"_s);
+    toLabel->setBuddy(DateTimePicker2);
+    QHBoxLayout *bar = searchBar();
     bar->insertWidget(0, fromLabel);
-    bar->insertWidget(1, from);
+    bar->insertWidget(1, DateTimePicker1);
     bar->insertWidget(2, toLabel);
-    bar->insertWidget(3, to);
-    return { from, to };
+    bar->insertWidget(3, DateTimePicker2);
+    SpeedButton5 = SpeedButton3;
+    SpdOperator = addSearchButton(u"其它操作"_s, u"SpdOperator"_s);
+    for (QAction *tick : { tickAllAction, clearTicksAction, invertTicksAction })
+        tick->setVisible(false);
+    exportAction->setObjectName(u"Excel1"_s);
+    AutoResfreshPop1->addSeparator();
+    N7 = named(AutoResfreshPop1->addAction(u"表格列配置"_s, this, &CommissionPeriodList::N7Click), u"N7"_s);
+    connect(SpdOperator, &QToolButton::clicked, this, [this] { PopupBelow(SpdOperator, AutoResfreshPop1); });
+    ListView1->setTickable(false);
+}
+
+void CommissionPeriodList::N7Click()
+{
+    configureColumns();
+}
+
+void CommissionPeriodList::showEvent(QShowEvent *event)
+{
+    if (!m_started) {
+        m_started = true;
+        // On the month's first day the month to date is that day alone.
+        const QDate today = QDate::currentDate();
+        DateTimePicker1->setDate(m_first == FirstPeriod::MonthToDate ? QDate(today.year(), today.month(), 1) : today);
+        DateTimePicker2->setDate(today);
+    }
+    PagedCategoryForm::showEvent(event);
+}
+
+void CommissionPeriodList::closeEvent(QCloseEvent *event)
+{
+    SyncMainTab(0, declaration().caption);
+    PagedCategoryForm::closeEvent(event);
 }
 
 QString businessDays(const QDate &from, const QDate &to)

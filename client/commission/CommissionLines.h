@@ -6,7 +6,8 @@
 
 class ListView;
 class QDateEdit;
-class QHBoxLayout;
+class QAction;
+class QToolButton;
 
 // What the lists of commission and reward/penalty lines share: their declaration, the business-date boxes before
 // their search bar, the period's where text, the kind's colour and the jump to a line's source bill.
@@ -14,8 +15,35 @@ class QHBoxLayout;
 // The lines of v_oa_dispatchdetail in the grid 员工提成奖惩, each row with its kind, source kind and bill, and key.
 PagedDeclaration commissionLinesDeclaration();
 
-// "业务日期：" from "至" to at the front of a list's search bar, both today.
-std::pair<QDateEdit *, QDateEdit *> addBusinessDates(QWidget *form, QHBoxLayout *bar);
+// A list of the lines of a period: "业务日期：" from "至" to at the front of its search bar in place of the search box,
+// 查询, 其它操作 opening the list's pop-up, 表格列配置 at the pop-up's end and no ticks. The boxes take their first
+// period when the list is first shown; closing it takes its tab.
+class CommissionPeriodList : public PagedCategoryForm
+{
+    Q_OBJECT
+
+public:
+    // The first period: today alone, or from the month's first day to today.
+    enum class FirstPeriod { Today, MonthToDate };
+
+    QDateEdit *DateTimePicker1; // 业务日期 from
+    QDateEdit *DateTimePicker2; // to
+    QToolButton *SpeedButton5; // 查询
+    QToolButton *SpdOperator; // 其它操作
+    QAction *N7; // 表格列配置
+
+    void N7Click();
+
+protected:
+    CommissionPeriodList(PagedDeclaration declaration, FirstPeriod first, QWidget *owner);
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    FirstPeriod m_first;
+    bool m_started = false;
+};
 
 // The lines of the business days from `from` to `to` as ranges of the stored text (a date, perhaps with a time after
 // it), which the lines' date index serves: from the first day's start to before the day after the last, so that the

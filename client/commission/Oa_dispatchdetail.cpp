@@ -29,15 +29,8 @@ constexpr int manualLine = 20;
 } // namespace
 
 TForm_OA_Dispatchdetail::TForm_OA_Dispatchdetail(QWidget *owner)
-    : PagedCategoryForm(commissionLinesDeclaration(), owner)
+    : CommissionPeriodList(commissionLinesDeclaration(), FirstPeriod::Today, owner)
 {
-    Label4->hide();
-    Edit1->hide();
-    std::tie(DateTimePicker1, DateTimePicker2) = addBusinessDates(this, searchBar());
-    SpeedButton5 = SpeedButton3;
-    SpdOperator = addSearchButton(u"其它操作"_s, u"SpdOperator"_s);
-    for (QAction *tick : { tickAllAction, clearTicksAction, invertTicksAction })
-        tick->setVisible(false);
     const auto item = [this](const char *name, const QString &caption, void (TForm_OA_Dispatchdetail::*run)()) {
         QAction *action = addOwnAction(name, caption);
         connect(action, &QAction::triggered, this, run);
@@ -47,12 +40,7 @@ TForm_OA_Dispatchdetail::TForm_OA_Dispatchdetail(QWidget *owner)
     N3 = item("N3", u"修改"_s, &TForm_OA_Dispatchdetail::N3Click);
     N4 = item("N4", u"删除"_s, &TForm_OA_Dispatchdetail::N4Click);
     N9 = item("N9", u"业务明细"_s, &TForm_OA_Dispatchdetail::N9Click);
-    exportAction->setObjectName(u"Excel1"_s);
-    AutoResfreshPop1->addSeparator();
-    N7 = named(AutoResfreshPop1->addAction(u"表格列配置"_s, this, &TForm_OA_Dispatchdetail::N7Click), u"N7"_s);
-    connect(SpdOperator, &QToolButton::clicked, this, [this] { PopupBelow(SpdOperator, AutoResfreshPop1); });
     connect(ListView1, &QAbstractItemView::doubleClicked, this, &TForm_OA_Dispatchdetail::N9Click);
-    ListView1->setTickable(false);
     loadStaffTree();
     colourLineKinds(ListView1);
 }
@@ -67,22 +55,6 @@ void TForm_OA_Dispatchdetail::loadStaffTree()
         nodes.appendRow({ staff->value(row, u"staffid"_s),
             staff->value(row, u"name"_s).toString() + u'[' + staff->value(row, u"tablecode"_s).toString() + u']' });
     TreeView1->setRows(nodes);
-}
-
-void TForm_OA_Dispatchdetail::showEvent(QShowEvent *event)
-{
-    if (!m_started) {
-        m_started = true;
-        DateTimePicker1->setDate(QDate::currentDate());
-        DateTimePicker2->setDate(QDate::currentDate());
-    }
-    PagedCategoryForm::showEvent(event);
-}
-
-void TForm_OA_Dispatchdetail::closeEvent(QCloseEvent *event)
-{
-    SyncMainTab(0, declaration().caption);
-    PagedCategoryForm::closeEvent(event);
 }
 
 QString TForm_OA_Dispatchdetail::shownCondition() const
@@ -170,11 +142,6 @@ void TForm_OA_Dispatchdetail::N4Click()
 void TForm_OA_Dispatchdetail::N9Click()
 {
     showLineBusiness(this, ListView1);
-}
-
-void TForm_OA_Dispatchdetail::N7Click()
-{
-    configureColumns();
 }
 
 void TForm_OA_Dispatchdetail::exportList()

@@ -1,29 +1,22 @@
 #pragma once
 
-#include "templates/PagedCategory.h"
-
-class QDateEdit;
+#include "commission/CommissionLines.h"
 
 // 员工提成奖惩: the commission and reward/penalty lines of every member of staff by business date, the staff tree at
 // the left choosing one member, each page ending with its totals row. 新增 enters a reward or penalty by hand;
 // 修改 and 删除 act on such manual lines only (other lines, and the totals row, are passed over without a word);
 // 业务明细 and a double click show a line's source bill.
-class TForm_OA_Dispatchdetail : public PagedCategoryForm
+class TForm_OA_Dispatchdetail : public CommissionPeriodList
 {
     Q_OBJECT
 
 public:
     explicit TForm_OA_Dispatchdetail(QWidget *owner = nullptr);
 
-    QDateEdit *DateTimePicker1; // 业务日期 from
-    QDateEdit *DateTimePicker2; // to
-    QToolButton *SpeedButton5; // 查询
-    QToolButton *SpdOperator; // 其它操作
     QAction *N2; // 新增
     QAction *N3; // 修改
     QAction *N4; // 删除
     QAction *N9; // 业务明细
-    QAction *N7; // 表格列配置
 
     // The selected line's source row; -1 with none selected or on the totals row.
     int selectedLine() const;
@@ -31,7 +24,6 @@ public:
     void N3Click();
     void N4Click();
     void N9Click();
-    void N7Click();
 
 protected:
     QString nodeCondition(const CategoryNode &node) const override;
@@ -42,14 +34,10 @@ protected:
         int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound) override;
     QString pageKeyField() const override { return {}; }
     void exportList() override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void loadStaffTree();
     // The selected manual line's key, 0 for any other row.
     int selectedManualLine() const;
     bool editLine(int lineId);
-
-    bool m_started = false;
 };

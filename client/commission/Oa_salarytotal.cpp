@@ -48,42 +48,13 @@ PagedDeclaration salaryDeclaration()
 }
 } // namespace
 
-TForm_OA_SalaryTotal::TForm_OA_SalaryTotal(QWidget *owner) : PagedCategoryForm(salaryDeclaration(), owner)
+TForm_OA_SalaryTotal::TForm_OA_SalaryTotal(QWidget *owner)
+    : CommissionPeriodList(salaryDeclaration(), FirstPeriod::MonthToDate, owner)
 {
-    Label4->hide();
-    Edit1->hide();
-    std::tie(DateTimePicker1, DateTimePicker2) = addBusinessDates(this, searchBar());
-    SpeedButton5 = SpeedButton3;
-    SpdOperator = addSearchButton(u"其它操作"_s, u"SpdOperator"_s);
-    for (QAction *tick : { tickAllAction, clearTicksAction, invertTicksAction })
-        tick->setVisible(false);
     refreshAction->setObjectName(u"Refresh1"_s);
     N9 = addOwnAction("N9", u"提成奖惩"_s);
     connect(N9, &QAction::triggered, this, &TForm_OA_SalaryTotal::N9Click);
-    exportAction->setObjectName(u"Excel1"_s);
-    AutoResfreshPop1->addSeparator();
-    N7 = named(AutoResfreshPop1->addAction(u"表格列配置"_s, this, &TForm_OA_SalaryTotal::N7Click), u"N7"_s);
-    connect(SpdOperator, &QToolButton::clicked, this, [this] { PopupBelow(SpdOperator, AutoResfreshPop1); });
     connect(ListView1, &QAbstractItemView::doubleClicked, this, &TForm_OA_SalaryTotal::N9Click);
-    ListView1->setTickable(false);
-}
-
-void TForm_OA_SalaryTotal::showEvent(QShowEvent *event)
-{
-    if (!m_started) {
-        m_started = true;
-        // From the month's first day to today: on the first day that day alone.
-        const QDate today = QDate::currentDate();
-        DateTimePicker1->setDate(QDate(today.year(), today.month(), 1));
-        DateTimePicker2->setDate(today);
-    }
-    PagedCategoryForm::showEvent(event);
-}
-
-void TForm_OA_SalaryTotal::closeEvent(QCloseEvent *event)
-{
-    SyncMainTab(0, declaration().caption);
-    PagedCategoryForm::closeEvent(event);
 }
 
 void TForm_OA_SalaryTotal::readPeriod() const
@@ -148,11 +119,6 @@ void TForm_OA_SalaryTotal::N9Click()
     TForm_OA_Dispatchdetail2 detail(this);
     detail.Where = u"1=1 "_s + periodCondition() + u" and a.staffid="_s + staff;
     detail.execModal();
-}
-
-void TForm_OA_SalaryTotal::N7Click()
-{
-    configureColumns();
 }
 
 void TForm_OA_SalaryTotal::exportList()

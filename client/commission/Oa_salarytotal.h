@@ -1,33 +1,25 @@
 #pragma once
 
-#include "templates/PagedCategory.h"
+#include "commission/CommissionLines.h"
 
 #include <QDate>
-
-class QDateEdit;
 
 // 员工工资汇总: one row per member of staff in use with his pay of a period (base pay, allowance, commission, reward
 // and penalty, other, total), for every department or the one chosen in the tree, ending with the totals row; the
 // rows are the account report's (report 14). 提成奖惩 and a double click list a staff row's lines of the period in
 // every department (提成奖惩明细).
-class TForm_OA_SalaryTotal : public PagedCategoryForm
+class TForm_OA_SalaryTotal : public CommissionPeriodList
 {
     Q_OBJECT
 
 public:
     explicit TForm_OA_SalaryTotal(QWidget *owner = nullptr);
 
-    QDateEdit *DateTimePicker1; // 业务日期 from
-    QDateEdit *DateTimePicker2; // to
-    QToolButton *SpeedButton5; // 查询
-    QToolButton *SpdOperator; // 其它操作
     QAction *N9; // 提成奖惩
-    QAction *N7; // 表格列配置
 
     // The period condition in force: " and " and the lines' business days.
     QString periodCondition() const;
     void N9Click();
-    void N7Click();
 
 protected:
     QString nodeCondition(const CategoryNode &node) const override;
@@ -37,8 +29,6 @@ protected:
     std::optional<DataSet> fetchRows(
         int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound) override;
     void exportList() override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     // The period of a search or a node's click, from the date boxes; a refresh keeps the one in force.
@@ -46,5 +36,4 @@ private:
 
     mutable QDate m_from;
     mutable QDate m_to;
-    bool m_started = false;
 };
