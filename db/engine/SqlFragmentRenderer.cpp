@@ -731,12 +731,17 @@ bool namesColumnsOf(const Node &node, const RelationInfo &relation, const QStrin
 
 RenderedSql Renderer::count(const FromClause &from, const Node *where)
 {
-    // A view counted in a view of its rows by fewer joins (RelationInfo::countedIn), under the same name.
+    // A view counted in a view of its rows by fewer joins (RelationInfo::countedIn), under the same name, where both
+    // are read whole by whoever reads them.
     if (const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
         view && !view->countedIn.isEmpty()) {
         const RelationInfo *rows = m_catalog.relation(view->countedIn);
         const QString qualifier = from.first.alias.isEmpty() ? from.first.name : from.first.alias;
-        if (rows && rows->countedIn.isEmpty() && (!where || namesColumnsOf(*where, *rows, qualifier))) {
+        const auto whole = [this](const RelationInfo &relation) {
+            return relation.access.columnReads.isEmpty() && !m_access.readableRows(relation);
+        };
+        if (rows && rows->countedIn.isEmpty() && whole(*view) && whole(*rows)
+            && (!where || namesColumnsOf(*where, *rows, qualifier))) {
             FromClause there;
             there.first = from.first;
             there.first.name = rows->name;
