@@ -198,6 +198,9 @@ struct RelationInfo
     QString someRowsTable = QString();
     // Of a table whose rows the database keeps counted (xt_rowcount), the flag they are counted by; empty otherwise.
     QString countedBy = QString();
+    // Of a view, another view of the same rows under the same key, read by fewer joins, whose columns are the view's
+    // columns of the same names (View::countedIn): a count whose condition names its columns alone is read there.
+    QString countedIn = QString();
 
     const ColumnInfo *column(const QString &columnName) const;
 };

@@ -713,8 +713,42 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     return finish(statement, columns);
 }
 
+namespace {
+// Whether the condition names, of the relation read as `qualifier`, only columns that `relation` has, and reads no
+// other relation.
+bool namesColumnsOf(const Node &node, const RelationInfo &relation, const QString &qualifier)
+{
+    if (node.select || node.kind == NodeKind::Star)
+        return false;
+    if (node.kind == NodeKind::Column
+        && ((!node.qualifier.isEmpty() && node.qualifier.compare(qualifier, Qt::CaseInsensitive) != 0)
+            || !relation.column(node.text)))
+        return false;
+    return std::all_of(node.children.begin(), node.children.end(),
+        [&](const NodePtr &child) { return namesColumnsOf(*child, relation, qualifier); });
+}
+}
+
 RenderedSql Renderer::count(const FromClause &from, const Node *where)
 {
+    // A view counted in a view of its rows by fewer joins (RelationInfo::countedIn), under the same name, where both
+    // are read whole by whoever reads them.
+    if (const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
+        view && !view->countedIn.isEmpty()) {
+        const RelationInfo *rows = m_catalog.relation(view->countedIn);
+        const QString qualifier = from.first.alias.isEmpty() ? from.first.name : from.first.alias;
+        const auto whole = [this](const RelationInfo &relation) {
+            return relation.access.columnReads.isEmpty() && !m_access.readableRows(relation);
+        };
+        if (rows && rows->countedIn.isEmpty() && whole(*view) && whole(*rows)
+            && (!where || namesColumnsOf(*where, *rows, qualifier))) {
+            FromClause there;
+            there.first = from.first;
+            there.first.name = rows->name;
+            there.first.alias = qualifier;
+            return count(there, where);
+        }
+    }
     notePositiveLikes(where);
     Scope scope;
     m_slot = QStringLiteral("table expression");
@@ -1483,8 +1517,13 @@ Piece Renderer::lineSearchPredicate(const LineSearch &search, const ExpressionRu
     Piece bill = operand(value(*search.bill, rules));
     LinePieces lines = linePieces(search, rules);
     unify({ &bill, &lines.lineBill });
-    return compose(QStringLiteral("%1{0} IN (%2SELECT {1} FROM {2} WHERE {3} IN ({4})%3)")
-                       .arg(LineSearches::drive, LineSearches::linesBegin, LineSearches::regionEnd),
+    // The test of each line's bill, which SQLite makes where it reads the bills in their order, is written as a
+    // comment: of columns alone, without placeholders.
+    const QString byBill = bill.bindings.isEmpty() && lines.lineBill.bindings.isEmpty()
+        ? QStringLiteral("%1{1} = {0} AND %2").arg(LineSearches::byBillBegin, LineSearches::byBillEnd)
+        : QString();
+    return compose(QStringLiteral("%1{0} IN (%2SELECT {1} FROM {2} WHERE %4{3} IN ({4})%3)")
+                       .arg(LineSearches::drive, LineSearches::linesBegin, LineSearches::regionEnd, byBill),
         { &bill, &lines.lineBill, &lines.from, &lines.reference, &lines.keys }, ValueType::Boolean, true);
 }
 

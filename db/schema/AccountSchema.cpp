@@ -373,6 +373,8 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
 {
     RelationInfo relation = relationOf(view.name, view.columns, true,
         { .read = view.read, .columnReads = view.columnReads, .rows = view.rows }, SchemaDdl::statesNotNull);
+    if (view.countedIn)
+        relation.countedIn = QLatin1String(view.countedIn);
     if (view.someRowsOf) {
         const RelationInfo *table = catalog.relation(QLatin1String(view.someRowsOf));
         // A fault of the declarations, met on the first start.
