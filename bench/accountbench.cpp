@@ -6,10 +6,14 @@
 //   accountbench [rows]      (default 1000000)
 // VELTRA_TEST_BACKEND=pgsql with VELTRA_TEST_PG_SERVER runs it on PostgreSQL (as scripts/test sets up).
 
+#include "AccountSchema.h"
 #include "BenchSupport.h"
 #include "BillSaveRequest.h"
 #include "Database.h"
+#include "LineSearches.h"
 #include "Logging.h"
+#include "SqlFragmentTranslator.h"
+#include "WireReplies.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,6 +56,39 @@ void timedRead(RemoteConnection &session, const QString &what, const QStringList
     const DataSet rows = session.callDataSet(u"AA_GetDataSet"_s, args(query));
     report(u"%1: %2 ms, %3 rows"_s.arg(what).arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1).arg(rows.rowCount()));
 }
+
+// The count of a list's matches, as the list asks for it beside its first page.
+void timedCount(RemoteConnection &session, QStringList query)
+{
+    query[0] = u"2"_s;
+    QElapsedTimer timer;
+    timer.start();
+    const PageCounts counts = PageCounts::fromWire(session.call(u"AA_GetRowsPages"_s, args(query)).toArray());
+    report(u"  its count: %1 ms, %2 rows"_s.arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1).arg(counts.records));
+}
+
+// How the backend runs a statement the translator wrote for a list's query. The plan is asked for the statement
+// with its values written in (EXPLAIN takes no bound values on PostgreSQL); they are the bench's own.
+void reportPlan(Database &set, const QString &what, RenderedSql statement)
+{
+    LineSearches::resolve(set, statement);
+    QString text;
+    qsizetype next = 0;
+    for (const QChar c : std::as_const(statement.text)) {
+        if (c != u'?' || next >= statement.bindings.size()) {
+            text += c;
+            continue;
+        }
+        const QVariant value = statement.bindings.at(next++);
+        text += value.typeId() == QMetaType::QString ? u'\'' + value.toString().replace(u'\'', u"''"_s) + u'\''
+                                                     : value.toString();
+    }
+    const bool postgres = set.dialect() == SqlDialect::PostgreSQL;
+    const DataSet steps = set.select((postgres ? u"EXPLAIN (ANALYZE, BUFFERS) "_s : u"EXPLAIN QUERY PLAN "_s) + text);
+    report(u"  plan of "_s + what + u": "_s + text);
+    for (int r = 0; r < steps.rowCount(); ++r)
+        report(u"    "_s + steps.value(r, int(steps.fields().size()) - 1).toString());
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -79,10 +116,16 @@ int main(int argc, char **argv)
         { page, list, u"*"_s, order, u"1"_s, u"a.bankmoveid>0"_s });
     timedRead(
         *session, u"按转账金额查询 500"_s, { page, list, u"*"_s, order, u"1"_s, u"a.amt=500 and a.bankmoveid>0"_s });
-    timedRead(*session, u"按付款账户查询 压测账户3"_s,
-        { page, list, u"*"_s, order, u"1"_s,
-            u"(a.by_outchargeaccount like '%压测账户3%' or a.by_outchargeaccountcode like '%压测账户3%') and "
-            "a.bankmoveid>0"_s });
+    const QString byPayingAccount = u"(a.by_outchargeaccount like '%压测账户3%' or a.by_outchargeaccountcode like "
+                                    "'%压测账户3%') and a.bankmoveid>0"_s;
+    const QStringList payingAccountQuery { page, list, u"*"_s, order, u"1"_s, byPayingAccount };
+    for (int n = 0; n < 3; ++n) {
+        timedRead(*session, u"按付款账户查询 压测账户3"_s, payingAccountQuery);
+        timedCount(*session, payingAccountQuery);
+    }
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), set.dialect(), Caller::server());
+    reportPlan(set, u"its page"_s, translator.select(list, u"*"_s, byPayingAccount, order, 30, 0));
+    reportPlan(set, u"its count"_s, translator.count(list, byPayingAccount));
 
     // Twenty transfers saved, and twenty saved and audited in one request (each audit moves both accounts).
     for (const bool audited : { false, true }) {

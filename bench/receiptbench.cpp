@@ -78,8 +78,9 @@ void timePicker()
         [&] { picker.LoadList(); }, 100);
     // Of that, the request alone: the items read and sent by the server.
     timeRequests(u"  of which the request for the items"_s, u"requests"_s, 5, [] {
-        const std::optional<DataSet> items = QueryTable(0, u"v_ac_counteract a"_s, u"*"_s, u"counteractid asc"_s, 1,
-            u"companyid=%1 and billtype=0"_s.arg(firstPartner));
+        const std::optional<DataSet> items
+            = QueryTable(0, u"v_ac_counteract a"_s, TForm_AC_Counteract_Select1::itemFields(), u"counteractid asc"_s, 1,
+                u"companyid=%1 and billtype=0"_s.arg(firstPartner));
         return items ? QString() : u"no rows"_s;
     });
 }
