@@ -10,7 +10,6 @@
 #include "BenchSupport.h"
 #include "BillSaveRequest.h"
 #include "Database.h"
-#include "LineSearches.h"
 #include "Logging.h"
 #include "SqlFragmentTranslator.h"
 #include "WireReplies.h"
@@ -67,28 +66,6 @@ void timedCount(RemoteConnection &session, QStringList query)
     report(u"  its count: %1 ms, %2 rows"_s.arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1).arg(counts.records));
 }
 
-// How the backend runs a statement the translator wrote for a list's query. The plan is asked for the statement
-// with its values written in (EXPLAIN takes no bound values on PostgreSQL); they are the bench's own.
-void reportPlan(Database &set, const QString &what, RenderedSql statement)
-{
-    LineSearches::resolve(set, statement);
-    QString text;
-    qsizetype next = 0;
-    for (const QChar c : std::as_const(statement.text)) {
-        if (c != u'?' || next >= statement.bindings.size()) {
-            text += c;
-            continue;
-        }
-        const QVariant value = statement.bindings.at(next++);
-        text += value.typeId() == QMetaType::QString ? u'\'' + value.toString().replace(u'\'', u"''"_s) + u'\''
-                                                     : value.toString();
-    }
-    const bool postgres = set.dialect() == SqlDialect::PostgreSQL;
-    const DataSet steps = set.select((postgres ? u"EXPLAIN (ANALYZE, BUFFERS) "_s : u"EXPLAIN QUERY PLAN "_s) + text);
-    report(u"  plan of "_s + what + u": "_s + text);
-    for (int r = 0; r < steps.rowCount(); ++r)
-        report(u"    "_s + steps.value(r, int(steps.fields().size()) - 1).toString());
-}
 } // namespace
 
 int main(int argc, char **argv)
