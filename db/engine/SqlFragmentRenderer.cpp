@@ -2156,12 +2156,23 @@ bool Renderer::likesOfOrigins(const Node &node, const ExpressionRules &rules)
         [&](const NodePtr &child) { return likesOfOrigins(*child, rules); });
 }
 
+namespace {
+// A like whose pattern is "%" alone, which holds for every text (an empty keyword).
+bool matchesEveryText(const Node &like)
+{
+    const QString &typed = like.children[1]->text;
+    return like.kind == NodeKind::Like && !like.negated && like.children[1]->kind == NodeKind::String
+        && !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c == u'%'; });
+}
+} // namespace
+
 bool Renderer::orLikes(const Node *where) const
 {
     if (!where || (where->kind != NodeKind::And && where->kind != NodeKind::Or))
         return false;
     return std::any_of(where->children.begin(), where->children.end(), [&](const NodePtr &child) {
-        return (where->kind == NodeKind::Or && m_positiveLikes.contains(child.get())) || orLikes(child.get());
+        return (where->kind == NodeKind::Or && m_positiveLikes.contains(child.get()) && !matchesEveryText(*child))
+            || orLikes(child.get());
     });
 }
 
@@ -2364,9 +2375,7 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *
 {
     // A pattern of "%" alone matches every text: the like holds wherever the value is not null (an empty keyword),
     // which needs no text folded for every row.
-    const QString &typed = node.children[1]->text;
-    if (!node.negated && node.children[1]->kind == NodeKind::String && !typed.isEmpty()
-        && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c == u'%'; })) {
+    if (matchesEveryText(node)) {
         const Piece subject = value(*node.children[0], rules);
         if (subject.type == ValueType::Blob)
             refuse(QStringLiteral("\"like\" does not apply to binary data"));

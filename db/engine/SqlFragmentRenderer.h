@@ -196,7 +196,8 @@ private:
     // The likes that stand in `where` under its "and"s and "or"s alone: where a row whose like is unknown (null)
     // and one whose like is false are both left out.
     void notePositiveLikes(const Node *where);
-    // Whether such likes stand or-ed in `where` (a keyword looked for in several columns).
+    // Whether such likes stand or-ed in `where` (a keyword looked for in several columns); a like of "%" alone, which
+    // holds for every text, is none.
     bool orLikes(const Node *where) const;
     // Whether every like of `node` (outside its sub-selects) is a name of a joined row (likeOrigin).
     bool likesOfOrigins(const Node &node, const ExpressionRules &rules);
