@@ -191,6 +191,7 @@ void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds_data()
     QTest::newRow("a quote in a customer's name") << sales << u"O'Neil"_s << QString() << 1;
     QTest::newRow("schemes of some sales") << sales << u"补贴"_s << u"saletype=3 and "_s << 1;
     QTest::newRow("no scheme's text") << sales << u"无此"_s << QString() << 0;
+    QTest::newRow("an empty keyword, every sale") << sales << QString() << QString() << 3;
 }
 
 // Each keyword is looked for by the keys of the rows holding it and, negated twice, in every row: the same rows in
