@@ -47,6 +47,9 @@ struct ColumnInfo
         // Of a keyed origin, where set: the column shows one of a few texts by the integer in `via` (a kind's name),
         // each integer with its text; `table` is then empty.
         QList<std::pair<qint64, QString>> values = {};
+        // Of a keyed origin: the view reads the row (and the row it is read through) by a left join, which a
+        // statement that reads nothing else of it may leave out.
+        bool lookedUp = false;
     };
     std::optional<Origin> origin = std::nullopt;
     // Of a view of some rows of one table (RelationInfo::someRowsTable), a column that shows the column `column` of
