@@ -29,6 +29,15 @@ QString dayFromToday(const Database &set, const QString &offset)
         : u"datetime(date('now', 'localtime'), (%1) || ' days', '+10 hours')"_s.arg(offset);
 }
 
+// Runs one statement of the fill and says on the console how long it took.
+void timedExec(Database &set, const char *what, const QString &sql, const QVariantList &bindings = {})
+{
+    QElapsedTimer timer;
+    timer.start();
+    set.exec(sql, bindings);
+    report(u"  %1: %2 s"_s.arg(QString::fromUtf8(what)).arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+}
+
 // Repair orders, one in a hundred waiting for dispatch with an appointment around today; purchase orders of five
 // lines each, audited, expected from five years ago to a year ahead, one line in a hundred not all arrived; open items,
 // one in a hundred still open; a stock place per goods item in two stores, one in a hundred below its minimum.
@@ -49,26 +58,30 @@ void fillReminders(const ServerProcess &server, int count)
     const QString series = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "_s;
     const QString id = u"%1 + i"_s.arg(base);
     const QString around = dayFromToday(set, u"i % 21 - 10"_s);
-    set.exec(u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, startordertime, endordertime, "
-             "startdate, timelimit) "_s
+    timedExec(set, "repair orders",
+        u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, startordertime, endordertime, "
+        "startdate, timelimit) "_s
             + series
             + u"SELECT %3, 'WX' || i, %1, CASE WHEN i % 100 = 0 THEN 0 ELSE 3 END, %1, %1, %1, (i % 3) * %2 FROM n"_s
                   .arg(around, unit, id),
         { count });
     const int orders = std::max(1, count / 5);
-    set.exec(u"INSERT INTO pp_order (orderid, billcode, billdate, billstate, endflag, revdate) "_s + series
+    timedExec(set, "purchase orders",
+        u"INSERT INTO pp_order (orderid, billcode, billdate, billstate, endflag, revdate) "_s + series
             + u"SELECT %2, 'CD' || i, substr(%1, 1, 10), 1, 0, substr(%1, 1, 10) FROM n"_s.arg(
                 dayFromToday(set, u"365 - (i * 2190 / %1)"_s.arg(orders)), id),
         { orders });
-    set.exec(u"INSERT INTO pp_orderdetail (orderdetailid, orderid, qty, notqty, referqty, useflag) "_s + series
+    timedExec(set, "order lines",
+        u"INSERT INTO pp_orderdetail (orderdetailid, orderid, qty, notqty, referqty, useflag) "_s + series
             + u"SELECT %2, %3 + (i - 1) / 5 + 1, 5 * %1, CASE WHEN i % 100 = 0 THEN 2 * %1 ELSE 0 END, 3 * %1, 0 "
               "FROM n"_s.arg(unit, id)
                   .arg(base),
         { orders * 5 });
     set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (?, 'YC', '压测往来', 1)"_s,
         { base + 1 });
-    set.exec(u"INSERT INTO ac_counteract (counteractid, companyid, billtype, chargetype, referbillid, billcode, "
-             "billdate, totalamt, referamt, warndate) "_s
+    timedExec(set, "open items",
+        u"INSERT INTO ac_counteract (counteractid, companyid, billtype, chargetype, referbillid, billcode, "
+        "billdate, totalamt, referamt, warndate) "_s
             + series
             + u"SELECT %3, %4, i % 2, 2 + (i % 2) * 100, i, 'YS' || i, substr(%1, 1, 10), 10 * %2, "
               "CASE WHEN i % 100 = 0 THEN 0 ELSE 10 * %2 END, substr(%1, 1, 10) FROM n"_s
@@ -79,17 +92,22 @@ void fillReminders(const ServerProcess &server, int count)
     set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '压测一仓', 0, 0), "
              "(?, '压测二仓', 0, 0)"_s,
         { base + 1, base + 2 });
-    set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) "_s + series
+    timedExec(set, "goods",
+        u"INSERT INTO aa_goods (goodsid, tablecode, name) "_s + series
             + u"SELECT %1, 'S' || i, '压测产品' || i FROM n"_s.arg(id),
         { goods });
-    set.exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock, minstock, maxstock) "_s + series
+    timedExec(set, "stock places",
+        u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock, minstock, maxstock) "_s + series
             + u"SELECT %2, %3 + (i + 1) / 2, %3 + 1 + i % 2, 5 * %1, CASE WHEN i % 100 = 0 THEN 6 * %1 ELSE 0 END, "
               "CASE WHEN i % 100 = 50 THEN 4 * %1 ELSE 0 END FROM n"_s.arg(unit, id)
                   .arg(base),
         { goods * 2 });
     transaction.commit();
-    set.exec(set.dialect() == SqlDialect::PostgreSQL ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s);
+    timedExec(set, "analyze", set.dialect() == SqlDialect::PostgreSQL ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s);
+    QElapsedTimer settling;
+    settling.start();
     settleLog(set);
+    report(u"  checkpoint: %1 s"_s.arg(settling.elapsed() / 1000.0, 0, 'f', 1));
 }
 
 struct ReminderStep
