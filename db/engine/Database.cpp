@@ -69,6 +69,9 @@ QString refusalText(const QString &error)
 // The value of `column` in the query's current row. Qt's PostgreSQL driver reads a text through QString::fromUtf8,
 // which drops a leading byte order mark: a text that begins with U+FEFF is read as PostgreSQL holds it, as SQLite's
 // are.
+// The most of a database file its connections read through a mapping.
+constexpr qint64 sqliteMappedBytes = qint64(1) << 30;
+
 QVariant columnValue(const QSqlQuery &query, int column, SqlDialect dialect)
 {
     QVariant value = query.value(column);
@@ -327,6 +330,10 @@ void Database::open(const ConnectionSettings &settings)
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Pages are read through a mapping of the file, shared by every connection, rather than copied into each
+        // connection's own small cache: a report's scan of a large table reads the file once through the system's
+        // cache, not page by page through calls.
+        exec(QStringLiteral("PRAGMA mmap_size=%1").arg(sqliteMappedBytes));
     } else {
         if (const QVariant native = db.driver()->handle(); native.metaType() == QMetaType::fromType<PGconn *>()) {
             m_pgConn = *static_cast<PGconn *const *>(native.data());
@@ -990,35 +997,39 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
     // Rows held as text take no more than the limit however many there are: they are not counted beforehand, which
     // would run the statement twice.
     bool counted = !rowsAtMost || maxBytes <= 0 || encoded;
-    while (query.next()) {
-        if (!encoded)
-            held += perRowBytes;
-        QVariantList row;
-        row.reserve(columnCount);
-        for (int i = 0; i < columnCount; ++i) {
-            const DataSet::Field &field = fields.at(i);
-            QVariant value = columnValue(query, i, dialect);
-            if (!encoded)
-                held += heldBytes(value);
-            if (field.type == DataSet::FieldType::Decimal && !value.isNull()) {
-                const std::optional<Money> amount = storedAmount(value, dialect);
-                if (!amount)
-                    throw DatabaseError(
-                        QStringLiteral("结果列 %1 的值 %2 不是精确的金额").arg(field.name, value.toString().left(40)));
-                value = QVariant::fromValue(amount->rounded(field.scale));
-            }
-            row.append(std::move(value));
+    // A value read of `field` as the result holds it.
+    const auto asHeld = [dialect](QVariant value, const DataSet::Field &field) {
+        if (field.type == DataSet::FieldType::Decimal && !value.isNull()) {
+            const std::optional<Money> amount = storedAmount(value, dialect);
+            if (!amount)
+                throw DatabaseError(
+                    QStringLiteral("结果列 %1 的值 %2 不是精确的金额").arg(field.name, value.toString().left(40)));
+            value = QVariant::fromValue(amount->rounded(field.scale));
         }
+        return value;
+    };
+    while (query.next()) {
         if (encoded) {
+            // Each value goes into the text as it is read.
             const qsizetype before = text.size();
             text.append(textRows++ == 0 ? "[" : ",[");
             for (int i = 0; i < columnCount; ++i) {
                 if (i > 0)
                     text.append(',');
-                DataSet::appendJsonValue(text, row.at(i), fields.at(i));
+                DataSet::appendJsonValue(text, asHeld(columnValue(query, i, dialect), fields.at(i)), fields.at(i));
             }
             text.append(']');
             held += text.size() - before;
+        } else {
+            held += perRowBytes;
+            QVariantList row;
+            row.reserve(columnCount);
+            for (int i = 0; i < columnCount; ++i) {
+                QVariant value = columnValue(query, i, dialect);
+                held += heldBytes(value);
+                row.append(asHeld(std::move(value), fields.at(i)));
+            }
+            result.appendRow(std::move(row));
         }
         if (maxBytes > 0 && held > maxBytes)
             throw resultTooLarge(maxBytes);
@@ -1027,8 +1038,6 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
             if (surelyTooLarge(columnCount, maxBytes, rowsAtMost))
                 throw resultTooLarge(maxBytes);
         }
-        if (!encoded)
-            result.appendRow(std::move(row));
     }
     if (encoded)
         return DataSet::fromEncodedRows(fields, std::move(text), textRows);
