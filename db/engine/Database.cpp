@@ -89,6 +89,55 @@ QVariant columnValue(const QSqlQuery &query, int column, SqlDialect dialect)
     return value;
 }
 
+// PostgreSQL's text of a numeric of at most four decimals ("-12.5", "3.0000") as an amount, read from its bytes;
+// nothing for any other text (more decimals, an exponent, more digits than certainly fit), which Money::parse judges.
+std::optional<Money> plainAmount(std::string_view text)
+{
+    std::size_t at = 0;
+    const bool negative = !text.empty() && text.front() == '-';
+    at += negative ? 1 : 0;
+    std::int64_t whole = 0;
+    std::size_t digits = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits)
+        whole = whole * 10 + (text[at] - '0');
+    if (digits == 0 || digits > 14)
+        return std::nullopt;
+    std::int64_t fraction = 0;
+    int decimals = 0;
+    if (at < text.size() && text[at] == '.') {
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++decimals) {
+            if (decimals == Money::decimals)
+                return std::nullopt;
+            fraction = fraction * 10 + (text[at] - '0');
+        }
+    }
+    if (at != text.size())
+        return std::nullopt;
+    for (; decimals < Money::decimals; ++decimals)
+        fraction *= 10;
+    const std::int64_t units = whole * Money::scale + fraction;
+    return Money::fromUnits(negative ? -units : units);
+}
+
+// An amount column's value in the query's current row at `scale` decimals, read from PostgreSQL's own text (no text
+// object made of it): a null QVariant for a null, nothing where that text is not plain (the caller then reads the
+// value as usual).
+std::optional<QVariant> postgresAmount(const QSqlQuery &query, int column, int scale)
+{
+    const QVariant native = query.result()->handle();
+    if (native.metaType() != QMetaType::fromType<PGresult *>())
+        return std::nullopt;
+    const PGresult *result = *static_cast<PGresult *const *>(native.data());
+    const int row = query.isForwardOnly() ? 0 : query.at();
+    if (!result || row < 0 || row >= PQntuples(result) || column >= PQnfields(result))
+        return std::nullopt;
+    if (PQgetisnull(result, row, column))
+        return QVariant();
+    const std::optional<Money> amount
+        = plainAmount(std::string_view(PQgetvalue(result, row, column), PQgetlength(result, row, column)));
+    return amount ? std::optional(QVariant::fromValue(amount->rounded(scale))) : std::nullopt;
+}
+
 DatabaseError::Kind classify(const QSqlError &error, SqlDialect dialect, bool opening)
 {
     const QString code = error.nativeErrorCode();
@@ -1016,7 +1065,11 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
             for (int i = 0; i < columnCount; ++i) {
                 if (i > 0)
                     text.append(',');
-                DataSet::appendJsonValue(text, asHeld(columnValue(query, i, dialect), fields.at(i)), fields.at(i));
+                const DataSet::Field &field = fields.at(i);
+                std::optional<QVariant> amount;
+                if (dialect == SqlDialect::PostgreSQL && field.type == DataSet::FieldType::Decimal)
+                    amount = postgresAmount(query, i, field.scale);
+                DataSet::appendJsonValue(text, amount ? *amount : asHeld(columnValue(query, i, dialect), field), field);
             }
             text.append(']');
             held += text.size() - before;
