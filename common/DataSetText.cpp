@@ -271,23 +271,35 @@ std::optional<DataSet> dataSetFromText(QByteArrayView text)
     DataSet result;
     if (!reader.take(']')) {
         do {
+            // Its name, type and (a decimal's) scale, in the order the server writes them or in any other.
             std::optional<QString> name;
             std::optional<QString> type;
+            std::optional<QByteArrayView> scaleText;
+            if (!reader.take('{'))
+                return std::nullopt;
+            do {
+                if (!name && reader.take("\"name\":")) {
+                    if (!(name = reader.string()))
+                        return std::nullopt;
+                } else if (!type && reader.take("\"type\":")) {
+                    if (!(type = reader.string()))
+                        return std::nullopt;
+                } else if (!scaleText && reader.take("\"scale\":")) {
+                    scaleText = reader.number();
+                } else {
+                    return std::nullopt;
+                }
+            } while (reader.take(','));
             DataSet::FieldType kind;
-            if (!reader.take("{\"name\":") || !(name = reader.string()) || !reader.take(",\"type\":")
-                || !(type = reader.string()) || !DataSet::typeFromName(*type, &kind))
+            if (!reader.take('}') || !name || !type || !DataSet::typeFromName(*type, &kind))
                 return std::nullopt;
             int scale = Money::decimals;
             if (kind == DataSet::FieldType::Decimal) {
-                if (!reader.take(",\"scale\":"))
+                if (!scaleText || scaleText->size() != 1 || scaleText->at(0) < '0'
+                    || scaleText->at(0) > '0' + Money::decimals)
                     return std::nullopt;
-                const QByteArrayView scaleText = reader.number();
-                if (scaleText.size() != 1 || scaleText.at(0) < '0' || scaleText.at(0) > '0' + Money::decimals)
-                    return std::nullopt;
-                scale = scaleText.at(0) - '0';
+                scale = scaleText->at(0) - '0';
             }
-            if (!reader.take('}'))
-                return std::nullopt;
             result.addField(*name, kind, scale);
         } while (reader.take(','));
         if (!reader.take(']'))

@@ -177,10 +177,13 @@ void TransportTest::dataSetTextIsItsDocument()
     QCOMPARE(held.value(2, 2).toString(), QStringLiteral("\uFEFF开头"));
     QVERIFY(!held.isEncoded());
 
-    // The client reads that text straight into the values the document gives.
-    const std::optional<DataSet> read = dataSetFromText(text);
-    QVERIFY(read);
-    QVERIFY(read->sameRows(DataSet::fromJson(document.object())));
+    // The client reads that text, and the document writer's text of the same rows, straight into the values the
+    // document gives.
+    for (const QByteArray &written : { text, document.toJson(QJsonDocument::Compact) }) {
+        const std::optional<DataSet> read = dataSetFromText(written);
+        QVERIFY(read);
+        QVERIFY(read->sameRows(DataSet::fromJson(document.object())));
+    }
 }
 
 void TransportTest::malformedDataSets_data()
@@ -266,6 +269,10 @@ void TransportTest::dataSetTextReadStraight_data()
     QTest::newRow("empty text and null") << set(text, R"([""],[null])") << true;
     QTest::newRow("numbers") << set(number, R"([-7,0.1],[0,-0],[1e3,2.5E-3],[9007199254740993,1e300])") << true;
     QTest::newRow("amounts") << set(amount, R"(["-0.00"],["12.30"],["-99999999999999.99"],["007.50"])") << true;
+    QTest::newRow("field keys in the document writer's order")
+        << set(R"({"name":"m","scale":2,"type":"decimal"},{"name":"a","type":"text"})", R"(["1.50","x"])") << true;
+    QTest::newRow("decimal field without its scale") << set(R"({"name":"m","type":"decimal"})", "") << false;
+    QTest::newRow("field key twice") << set(R"({"name":"a","name":"b","type":"text"})", "") << false;
     QTest::newRow("amounts beyond fourteen digits") << set(amount, R"(["123456789012345.00"])") << false;
     QTest::newRow("amount missing its decimals") << set(amount, R"(["12"])") << false;
     QTest::newRow("invalid UTF-8") << set(text, "[\"\xC3\x28\"]") << false;
