@@ -66,12 +66,12 @@ QString refusalText(const QString &error)
     return error.mid(start, error.indexOf(u']', start) - start);
 }
 
-// The value of `column` in the query's current row. Qt's PostgreSQL driver reads a text through QString::fromUtf8,
-// which drops a leading byte order mark: a text that begins with U+FEFF is read as PostgreSQL holds it, as SQLite's
-// are.
 // The most of a database file its connections read through a mapping.
 constexpr qint64 sqliteMappedBytes = qint64(1) << 30;
 
+// The value of `column` in the query's current row. Qt's PostgreSQL driver reads a text through QString::fromUtf8,
+// which drops a leading byte order mark: a text that begins with U+FEFF is read as PostgreSQL holds it, as SQLite's
+// are.
 QVariant columnValue(const QSqlQuery &query, int column, SqlDialect dialect)
 {
     QVariant value = query.value(column);
