@@ -4,6 +4,7 @@
 // nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   remindersbench [rows]      (default 1000000)
 
+#include "AccountSchema.h"
 #include "BenchSupport.h"
 #include "ClientFixture.h"
 #include "Database.h"
@@ -29,6 +30,43 @@ QString dayFromToday(const Database &set, const QString &offset)
         : u"datetime(date('now', 'localtime'), (%1) || ' days', '+10 hours')"_s.arg(offset);
 }
 
+// Runs one statement of the fill and says on the console how long it took.
+void timedExec(Database &set, const char *what, const QString &sql, const QVariantList &bindings = {})
+{
+    QElapsedTimer timer;
+    timer.start();
+    set.exec(sql, bindings);
+    report(u"  %1: %2 s"_s.arg(QString::fromUtf8(what)).arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+}
+
+// On PostgreSQL, takes away from `tables` what keeps them row by row (a million rows would each run the triggers that
+// write their search postings and enter every index): the row triggers that run after a write, their postings tables
+// and the indexes that back no constraint. AccountSchema::evolve() builds them again from the rows, once.
+void dropRowUpkeep(Database &set, const QStringList &tables)
+{
+    if (set.dialect() != SqlDialect::PostgreSQL)
+        return;
+    for (const QString &table : tables) {
+        const DataSet triggers = set.select(u"SELECT tgname FROM pg_trigger WHERE tgrelid = CAST(? AS regclass) "
+                                            "AND NOT tgisinternal AND (tgtype & 1) = 1 AND (tgtype & 2) = 0"_s,
+            { table });
+        for (int row = 0; row < triggers.rowCount(); ++row)
+            set.exec(u"DROP TRIGGER %1 ON %2"_s.arg(triggers.value(row, 0).toString(), table));
+        const DataSet postings = set.select(u"SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+                                            "AND tablename LIKE ? ESCAPE '!'"_s,
+            { QString(table).replace(u'_', u"!_"_s) + u"!_%!_postings"_s });
+        for (int row = 0; row < postings.rowCount(); ++row)
+            set.exec(u"DROP TABLE %1"_s.arg(postings.value(row, 0).toString()));
+        const DataSet indexes = set.select(u"SELECT i.indexname FROM pg_indexes i WHERE i.schemaname = "
+                                           "current_schema() AND i.tablename = ? AND NOT EXISTS (SELECT 1 FROM "
+                                           "pg_constraint c WHERE c.conindid = CAST(quote_ident(i.indexname) AS "
+                                           "regclass))"_s,
+            { table });
+        for (int row = 0; row < indexes.rowCount(); ++row)
+            set.exec(u"DROP INDEX %1"_s.arg(indexes.value(row, 0).toString()));
+    }
+}
+
 // Repair orders, one in a hundred waiting for dispatch with an appointment around today; purchase orders of five
 // lines each, audited, expected from five years ago to a year ahead, one line in a hundred not all arrived; open items,
 // one in a hundred still open; a stock place per goods item in two stores, one in a hundred below its minimum.
@@ -45,30 +83,36 @@ void fillReminders(const ServerProcess &server, int count)
         set.exec(u"DELETE FROM %1 WHERE %2 > ?"_s.arg(parts.at(0), parts.at(1)), { base });
     }
     Transaction transaction(set);
+    dropRowUpkeep(set,
+        { u"rp_repair"_s, u"pp_order"_s, u"pp_orderdetail"_s, u"ac_counteract"_s, u"aa_goods"_s, u"aa_partstore"_s });
     const QString unit = amountLiteral(set, 1);
     const QString series = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "_s;
     const QString id = u"%1 + i"_s.arg(base);
     const QString around = dayFromToday(set, u"i % 21 - 10"_s);
-    set.exec(u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, startordertime, endordertime, "
-             "startdate, timelimit) "_s
+    timedExec(set, "repair orders",
+        u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, startordertime, endordertime, "
+        "startdate, timelimit) "_s
             + series
             + u"SELECT %3, 'WX' || i, %1, CASE WHEN i % 100 = 0 THEN 0 ELSE 3 END, %1, %1, %1, (i % 3) * %2 FROM n"_s
                   .arg(around, unit, id),
         { count });
     const int orders = std::max(1, count / 5);
-    set.exec(u"INSERT INTO pp_order (orderid, billcode, billdate, billstate, endflag, revdate) "_s + series
+    timedExec(set, "purchase orders",
+        u"INSERT INTO pp_order (orderid, billcode, billdate, billstate, endflag, revdate) "_s + series
             + u"SELECT %2, 'CD' || i, substr(%1, 1, 10), 1, 0, substr(%1, 1, 10) FROM n"_s.arg(
                 dayFromToday(set, u"365 - (i * 2190 / %1)"_s.arg(orders)), id),
         { orders });
-    set.exec(u"INSERT INTO pp_orderdetail (orderdetailid, orderid, qty, notqty, referqty, useflag) "_s + series
+    timedExec(set, "order lines",
+        u"INSERT INTO pp_orderdetail (orderdetailid, orderid, qty, notqty, referqty, useflag) "_s + series
             + u"SELECT %2, %3 + (i - 1) / 5 + 1, 5 * %1, CASE WHEN i % 100 = 0 THEN 2 * %1 ELSE 0 END, 3 * %1, 0 "
               "FROM n"_s.arg(unit, id)
                   .arg(base),
         { orders * 5 });
     set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (?, 'YC', '压测往来', 1)"_s,
         { base + 1 });
-    set.exec(u"INSERT INTO ac_counteract (counteractid, companyid, billtype, chargetype, referbillid, billcode, "
-             "billdate, totalamt, referamt, warndate) "_s
+    timedExec(set, "open items",
+        u"INSERT INTO ac_counteract (counteractid, companyid, billtype, chargetype, referbillid, billcode, "
+        "billdate, totalamt, referamt, warndate) "_s
             + series
             + u"SELECT %3, %4, i % 2, 2 + (i % 2) * 100, i, 'YS' || i, substr(%1, 1, 10), 10 * %2, "
               "CASE WHEN i % 100 = 0 THEN 0 ELSE 10 * %2 END, substr(%1, 1, 10) FROM n"_s
@@ -79,17 +123,29 @@ void fillReminders(const ServerProcess &server, int count)
     set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '压测一仓', 0, 0), "
              "(?, '压测二仓', 0, 0)"_s,
         { base + 1, base + 2 });
-    set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) "_s + series
+    timedExec(set, "goods",
+        u"INSERT INTO aa_goods (goodsid, tablecode, name) "_s + series
             + u"SELECT %1, 'S' || i, '压测产品' || i FROM n"_s.arg(id),
         { goods });
-    set.exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock, minstock, maxstock) "_s + series
+    timedExec(set, "stock places",
+        u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock, minstock, maxstock) "_s + series
             + u"SELECT %2, %3 + (i + 1) / 2, %3 + 1 + i % 2, 5 * %1, CASE WHEN i % 100 = 0 THEN 6 * %1 ELSE 0 END, "
               "CASE WHEN i % 100 = 50 THEN 4 * %1 ELSE 0 END FROM n"_s.arg(unit, id)
                   .arg(base),
         { goods * 2 });
+    if (set.dialect() == SqlDialect::PostgreSQL) {
+        set.exec(u"SET maintenance_work_mem = '1GB'"_s);
+        QElapsedTimer remade;
+        remade.start();
+        AccountSchema::evolve(set);
+        report(u"  indexes, triggers and postings made again: %1 s"_s.arg(remade.elapsed() / 1000.0, 0, 'f', 1));
+    }
     transaction.commit();
-    set.exec(set.dialect() == SqlDialect::PostgreSQL ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s);
+    timedExec(set, "analyze", set.dialect() == SqlDialect::PostgreSQL ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s);
+    QElapsedTimer settling;
+    settling.start();
     settleLog(set);
+    report(u"  checkpoint: %1 s"_s.arg(settling.elapsed() / 1000.0, 0, 'f', 1));
 }
 
 struct ReminderStep

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <charconv>
+
 int DataSet::fieldIndex(const QString &name) const
 {
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -277,7 +279,8 @@ DataSet DataSet::fromJson(const QJsonObject &object, QString *error)
 }
 
 namespace {
-// Money::toString(scale) as a JSON string, written digit by digit: a report holds many amounts.
+// Money::toString(scale) as a JSON string, written digit by digit into a buffer of its own: a report holds many
+// amounts.
 void appendDecimalText(QByteArray &out, Money money, int scale)
 {
     scale = qBound(0, scale, Money::decimals);
@@ -285,16 +288,25 @@ void appendDecimalText(QByteArray &out, Money money, int scale)
     for (int i = scale; i < Money::decimals; ++i)
         step *= 10;
     const std::int64_t units = money.rounded(scale).units() / step;
-    const std::uint64_t magnitude = units < 0 ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
-    std::uint64_t fractionScale = 1;
-    for (int i = 0; i < scale; ++i)
-        fractionScale *= 10;
-    out.append(units < 0 ? "\"-" : "\"").append(QByteArray::number(magnitude / fractionScale));
-    if (scale > 0) {
-        const QByteArray fraction = QByteArray::number(magnitude % fractionScale);
-        out.append('.').append(QByteArray(scale - fraction.size(), '0')).append(fraction);
+    std::uint64_t magnitude = units < 0 ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
+    // Written from the end: the closing quote, the decimals, the point, the whole digits, the sign, the quote.
+    char buffer[32];
+    char *at = buffer + sizeof buffer;
+    *--at = '"';
+    for (int i = 0; i < scale; ++i) {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
     }
-    out.append('"');
+    if (scale > 0)
+        *--at = '.';
+    do {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (units < 0)
+        *--at = '-';
+    *--at = '"';
+    out.append(at, buffer + sizeof buffer - at);
 }
 
 void appendFieldsText(QByteArray &out, const QList<DataSet::Field> &fields)
@@ -320,9 +332,12 @@ void DataSet::appendJsonValue(QByteArray &out, const QVariant &value, const Fiel
         return;
     }
     switch (field.type) {
-    case FieldType::Int:
-        out.append(QByteArray::number(value.toLongLong()));
+    case FieldType::Int: {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value.toLongLong());
+        out.append(digits, written.ptr - digits);
         return;
+    }
     case FieldType::Float: {
         const double number = value.toDouble();
         // As the JSON writer: no text for what is not a finite number.

@@ -119,6 +119,8 @@ QString Money::toString(int fixedDecimals) const
 
 Money Money::rounded(int toDecimals) const
 {
+    if (toDecimals >= decimals)
+        return *this; // every amount holds four decimals at most
     toDecimals = qBound(-14, toDecimals, decimals);
     const std::int64_t step = powerOfTen(decimals - toDecimals);
     return fromUnits(std::int64_t(divideRounded(m_units, step) * step));

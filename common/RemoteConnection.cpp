@@ -1,5 +1,7 @@
 #include "RemoteConnection.h"
 
+#include "DataSetText.h"
+
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 
@@ -36,27 +38,58 @@ void RemoteConnection::sendRaw(const QByteArray &bytes)
     }
 }
 
-QJsonObject RemoteConnection::readReply()
+namespace {
+// The text of the next reply frame.
+QByteArray readPayload(QTcpSocket &socket, Wire::FrameReader &reader, int timeoutMs)
 {
-    QDeadlineTimer deadline(m_timeoutMs);
+    QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        if (auto payload = m_reader.next()) {
-            QJsonParseError parseError;
-            const QJsonDocument document = Wire::parseMessage(std::move(*payload), &parseError);
-            if (!document.isObject())
-                throw RemoteError(QStringLiteral("服务器的应答无法读取"), true);
-            return document.object();
-        }
-        if (m_reader.tooLarge())
+        if (auto payload = reader.next())
+            return std::move(*payload);
+        if (reader.tooLarge())
             throw RemoteError(QStringLiteral("服务器的应答过大"), true);
-        if (m_socket.bytesAvailable() == 0
-            && !m_socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
-            const bool timedOut = m_socket.state() == QAbstractSocket::ConnectedState;
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
+            const bool timedOut = socket.state() == QAbstractSocket::ConnectedState;
             throw RemoteError(
                 timedOut ? QStringLiteral("等待服务器应答超时") : QStringLiteral("与服务器的连接已断开"), true);
         }
-        m_reader.append(m_socket.readAll());
+        reader.append(socket.readAll());
     }
+}
+
+QJsonObject replyObject(QByteArray payload)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = Wire::parseMessage(std::move(payload), &parseError);
+    if (!document.isObject())
+        throw RemoteError(QStringLiteral("服务器的应答无法读取"), true);
+    return document.object();
+}
+
+// The result of the reply to `id` from its object, or the error it carries.
+QJsonValue replyResult(const QJsonObject &reply, qint64 id)
+{
+    if (reply.contains(QLatin1String("error")))
+        throw RemoteError(reply.value(QLatin1String("error")).toString());
+    if (reply.value(QLatin1String("id")).toInteger() != id || !reply.contains(QLatin1String("result")))
+        throw RemoteError(QStringLiteral("服务器的应答与请求不符"), true);
+    return reply.value(QLatin1String("result"));
+}
+
+// The data set of a result reply to `id` written as the server writes one, read from the frame's text; nothing for
+// any other reply.
+std::optional<DataSet> resultSetOf(const QByteArray &payload, qint64 id)
+{
+    const QByteArray head = "{\"id\":" + QByteArray::number(id) + ",\"result\":";
+    if (!payload.startsWith(head) || !payload.endsWith('}'))
+        return std::nullopt;
+    return dataSetFromText(QByteArrayView(payload).sliced(head.size(), payload.size() - head.size() - 1));
+}
+}
+
+QJsonObject RemoteConnection::readReply()
+{
+    return replyObject(readPayload(m_socket, m_reader, m_timeoutMs));
 }
 
 QJsonValue RemoteConnection::call(const QString &method, const QJsonArray &params, const QString &requestKey)
@@ -76,12 +109,7 @@ qint64 RemoteConnection::send(const QString &method, const QJsonArray &params, c
 
 QJsonValue RemoteConnection::receive(qint64 id)
 {
-    const QJsonObject reply = readReply();
-    if (reply.contains(QLatin1String("error")))
-        throw RemoteError(reply.value(QLatin1String("error")).toString());
-    if (reply.value(QLatin1String("id")).toInteger() != id || !reply.contains(QLatin1String("result")))
-        throw RemoteError(QStringLiteral("服务器的应答与请求不符"), true);
-    return reply.value(QLatin1String("result"));
+    return replyResult(readReply(), id);
 }
 
 QStringList RemoteConnection::callArray(const QString &method, const QJsonArray &params)
@@ -97,7 +125,11 @@ QStringList RemoteConnection::callArray(const QString &method, const QJsonArray 
 
 DataSet RemoteConnection::callDataSet(const QString &method, const QJsonArray &params)
 {
-    const QJsonValue result = call(method, params);
+    const qint64 id = send(method, params);
+    QByteArray payload = readPayload(m_socket, m_reader, m_timeoutMs);
+    if (std::optional<DataSet> rows = resultSetOf(payload, id))
+        return std::move(*rows);
+    const QJsonValue result = replyResult(replyObject(std::move(payload)), id);
     QString error;
     DataSet dataSet = DataSet::fromJson(result.toObject(), &error);
     if (!error.isEmpty())

@@ -146,12 +146,7 @@ QJsonArray TServerMethods1Client::callArray(const char *method, const QJsonArray
 
 DataSet TServerMethods1Client::callDataSet(const char *method, const QJsonArray &params)
 {
-    const QJsonValue result = call(method, params);
-    QString error;
-    DataSet rows = DataSet::fromJson(result.toObject(), &error);
-    if (!error.isEmpty())
-        throw RemoteError(error);
-    return rows;
+    return callStep(method, [&] { return m_connection->callDataSet(QLatin1String(method), params); });
 }
 
 DataSet TServerMethods1Client::fetchProvider()

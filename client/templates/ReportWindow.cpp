@@ -126,6 +126,15 @@ struct ColumnTotal
             number = QString::number(number + *value, 'g', 15).toDouble();
         return value.has_value();
     }
+    // An amount adds up as it is; any other cell through its text.
+    bool add(const QVariant &cell)
+    {
+        if (exact && cell.metaType() == QMetaType::fromType<Money>()) {
+            exact = *exact + cell.value<Money>();
+            return true;
+        }
+        return add(listCellText(cell));
+    }
     QString text() const
     {
         if (dash)
@@ -133,6 +142,17 @@ struct ColumnTotal
         return QString::number(exact ? exact->toDouble() : number, 'g', 15);
     }
 };
+
+// A cell as the list keeps it: amounts, numbers and texts as they came (their text is made when a cell is drawn, and
+// is the same), an empty cell as empty text, a date-time as its text.
+QVariant keptCell(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return listCellText(value);
+    return value;
+}
 
 ReportWindow::Forms &reportForms()
 {
@@ -717,12 +737,12 @@ void ReportWindow::fill(const DataSet &rows)
             const int field = slotFields.at(i);
             // A column the rows do not carry ends the fill, as a failed read does.
             failed = field < 0;
-            const QString text = failed ? QString() : listCellText(read.value(field));
+            QVariant cell = failed ? QVariant(QString()) : keptCell(read.at(field));
             if (!slot.rightAligned())
                 totals[i].dash = true;
-            else if (!totals[i].add(text))
+            else if (!totals[i].add(cell))
                 failed = true;
-            values << text;
+            values << std::move(cell);
         }
         while (values.size() < fields.size() - m_declaration.hiddenKeys.size())
             values << QString();

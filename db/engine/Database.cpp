@@ -66,6 +66,9 @@ QString refusalText(const QString &error)
     return error.mid(start, error.indexOf(u']', start) - start);
 }
 
+// The most of a database file its connections read through a mapping.
+constexpr qint64 sqliteMappedBytes = qint64(1) << 30;
+
 // The value of `column` in the query's current row. Qt's PostgreSQL driver reads a text through QString::fromUtf8,
 // which drops a leading byte order mark: a text that begins with U+FEFF is read as PostgreSQL holds it, as SQLite's
 // are.
@@ -84,6 +87,55 @@ QVariant columnValue(const QSqlQuery &query, int column, SqlDialect dialect)
     if (std::string_view(PQgetvalue(result, row, column), 3) == "\xEF\xBB\xBF")
         return QString(QChar(0xFEFF) + value.toString());
     return value;
+}
+
+// PostgreSQL's text of a numeric of at most four decimals ("-12.5", "3.0000") as an amount, read from its bytes;
+// nothing for any other text (more decimals, an exponent, more digits than certainly fit), which Money::parse judges.
+std::optional<Money> plainAmount(std::string_view text)
+{
+    std::size_t at = 0;
+    const bool negative = !text.empty() && text.front() == '-';
+    at += negative ? 1 : 0;
+    std::int64_t whole = 0;
+    std::size_t digits = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits)
+        whole = whole * 10 + (text[at] - '0');
+    if (digits == 0 || digits > 14)
+        return std::nullopt;
+    std::int64_t fraction = 0;
+    int decimals = 0;
+    if (at < text.size() && text[at] == '.') {
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++decimals) {
+            if (decimals == Money::decimals)
+                return std::nullopt;
+            fraction = fraction * 10 + (text[at] - '0');
+        }
+    }
+    if (at != text.size())
+        return std::nullopt;
+    for (; decimals < Money::decimals; ++decimals)
+        fraction *= 10;
+    const std::int64_t units = whole * Money::scale + fraction;
+    return Money::fromUnits(negative ? -units : units);
+}
+
+// An amount column's value in the query's current row at `scale` decimals, read from PostgreSQL's own text (no text
+// object made of it): a null QVariant for a null, nothing where that text is not plain (the caller then reads the
+// value as usual).
+std::optional<QVariant> postgresAmount(const QSqlQuery &query, int column, int scale)
+{
+    const QVariant native = query.result()->handle();
+    if (native.metaType() != QMetaType::fromType<PGresult *>())
+        return std::nullopt;
+    const PGresult *result = *static_cast<PGresult *const *>(native.data());
+    const int row = query.isForwardOnly() ? 0 : query.at();
+    if (!result || row < 0 || row >= PQntuples(result) || column >= PQnfields(result))
+        return std::nullopt;
+    if (PQgetisnull(result, row, column))
+        return QVariant();
+    const std::optional<Money> amount
+        = plainAmount(std::string_view(PQgetvalue(result, row, column), PQgetlength(result, row, column)));
+    return amount ? std::optional(QVariant::fromValue(amount->rounded(scale))) : std::nullopt;
 }
 
 DatabaseError::Kind classify(const QSqlError &error, SqlDialect dialect, bool opening)
@@ -327,6 +379,10 @@ void Database::open(const ConnectionSettings &settings)
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Pages are read through a mapping of the file, shared by every connection, rather than copied into each
+        // connection's own small cache: a report's scan of a large table reads the file once through the system's
+        // cache, not page by page through calls.
+        exec(QStringLiteral("PRAGMA mmap_size=%1").arg(sqliteMappedBytes));
     } else {
         if (const QVariant native = db.driver()->handle(); native.metaType() == QMetaType::fromType<PGconn *>()) {
             m_pgConn = *static_cast<PGconn *const *>(native.data());
@@ -990,35 +1046,43 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
     // Rows held as text take no more than the limit however many there are: they are not counted beforehand, which
     // would run the statement twice.
     bool counted = !rowsAtMost || maxBytes <= 0 || encoded;
-    while (query.next()) {
-        if (!encoded)
-            held += perRowBytes;
-        QVariantList row;
-        row.reserve(columnCount);
-        for (int i = 0; i < columnCount; ++i) {
-            const DataSet::Field &field = fields.at(i);
-            QVariant value = columnValue(query, i, dialect);
-            if (!encoded)
-                held += heldBytes(value);
-            if (field.type == DataSet::FieldType::Decimal && !value.isNull()) {
-                const std::optional<Money> amount = storedAmount(value, dialect);
-                if (!amount)
-                    throw DatabaseError(
-                        QStringLiteral("结果列 %1 的值 %2 不是精确的金额").arg(field.name, value.toString().left(40)));
-                value = QVariant::fromValue(amount->rounded(field.scale));
-            }
-            row.append(std::move(value));
+    // A value read of `field` as the result holds it.
+    const auto asHeld = [dialect](QVariant value, const DataSet::Field &field) {
+        if (field.type == DataSet::FieldType::Decimal && !value.isNull()) {
+            const std::optional<Money> amount = storedAmount(value, dialect);
+            if (!amount)
+                throw DatabaseError(
+                    QStringLiteral("结果列 %1 的值 %2 不是精确的金额").arg(field.name, value.toString().left(40)));
+            value = QVariant::fromValue(amount->rounded(field.scale));
         }
+        return value;
+    };
+    while (query.next()) {
         if (encoded) {
+            // Each value goes into the text as it is read.
             const qsizetype before = text.size();
             text.append(textRows++ == 0 ? "[" : ",[");
             for (int i = 0; i < columnCount; ++i) {
                 if (i > 0)
                     text.append(',');
-                DataSet::appendJsonValue(text, row.at(i), fields.at(i));
+                const DataSet::Field &field = fields.at(i);
+                std::optional<QVariant> amount;
+                if (dialect == SqlDialect::PostgreSQL && field.type == DataSet::FieldType::Decimal)
+                    amount = postgresAmount(query, i, field.scale);
+                DataSet::appendJsonValue(text, amount ? *amount : asHeld(columnValue(query, i, dialect), field), field);
             }
             text.append(']');
             held += text.size() - before;
+        } else {
+            held += perRowBytes;
+            QVariantList row;
+            row.reserve(columnCount);
+            for (int i = 0; i < columnCount; ++i) {
+                QVariant value = columnValue(query, i, dialect);
+                held += heldBytes(value);
+                row.append(asHeld(std::move(value), fields.at(i)));
+            }
+            result.appendRow(std::move(row));
         }
         if (maxBytes > 0 && held > maxBytes)
             throw resultTooLarge(maxBytes);
@@ -1027,8 +1091,6 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
             if (surelyTooLarge(columnCount, maxBytes, rowsAtMost))
                 throw resultTooLarge(maxBytes);
         }
-        if (!encoded)
-            result.appendRow(std::move(row));
     }
     if (encoded)
         return DataSet::fromEncodedRows(fields, std::move(text), textRows);

@@ -347,11 +347,10 @@ QJsonValue TServerMethods1::dispatch(const QString &method, const QJsonArray &pa
 
 QJsonValue TServerMethods1::providerRows() const
 {
-    if (m_myQuery.isEncoded()) {
-        m_resultText = m_myQuery.toJsonText();
-        return QJsonValue();
-    }
-    return m_myQuery.toJson();
+    // Written as text straight from the rows, whether they are held as values or as that text already: no reply
+    // document of every value is made on the way.
+    m_resultText = m_myQuery.toJsonText();
+    return QJsonValue();
 }
 
 ConnectionCache::Lease &TServerMethods1::lease()

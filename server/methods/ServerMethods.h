@@ -195,8 +195,8 @@ public:
     QJsonValue dispatch(const QString &method, const QJsonArray &params);
     // Runs the method named without its "TServerMethods1." prefix; errors as dispatch().
     QJsonValue invoke(const QString &method, const QJsonArray &params);
-    // The rows of the primed query. Rows held as their wire text are answered as that text: the result is then
-    // null and the reply's text waits in takeResultText().
+    // The rows of the primed query, answered as their wire text: the result is null and the reply's text waits in
+    // takeResultText().
     QJsonValue providerRows() const;
     // The JSON text the reply of the running request carries in place of its result, once.
     std::optional<QByteArray> takeResultText() { return std::exchange(m_resultText, std::nullopt); }

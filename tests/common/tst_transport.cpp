@@ -1,6 +1,7 @@
 // The pieces of the wire protocol that both ends share: frames, request elements, data sets.
 
 #include "DataSet.h"
+#include "DataSetText.h"
 #include "RequestArray.h"
 #include "TestRegistry.h"
 #include "WireProtocol.h"
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void dataSetTextIsItsDocument();
     void malformedDataSets_data();
     void malformedDataSets();
+    void dataSetTextReadStraight_data();
+    void dataSetTextReadStraight();
 };
 
 void TransportTest::framesSplitAndJoined()
@@ -173,6 +176,14 @@ void TransportTest::dataSetTextIsItsDocument()
     QCOMPARE(held.value(1, 6).value<Money>(), *Money::parse(u"-1"));
     QCOMPARE(held.value(2, 2).toString(), QStringLiteral("\uFEFF开头"));
     QVERIFY(!held.isEncoded());
+
+    // The client reads that text, and the document writer's text of the same rows, straight into the values the
+    // document gives.
+    for (const QByteArray &written : { text, document.toJson(QJsonDocument::Compact) }) {
+        const std::optional<DataSet> read = dataSetFromText(written);
+        QVERIFY(read);
+        QVERIFY(read->sameRows(DataSet::fromJson(document.object())));
+    }
 }
 
 void TransportTest::malformedDataSets_data()
@@ -211,6 +222,83 @@ void TransportTest::malformedDataSets()
     const DataSet result = DataSet::fromJson(QJsonDocument::fromJson(json).object(), &error);
     QVERIFY(!error.isEmpty());
     QCOMPARE(result.rowCount(), 0);
+    // Written as the server writes, the straight reader leaves it to the document reader and its error.
+    QVERIFY(!dataSetFromText(QByteArray(json).replace(": ", ":").replace(", ", ",")));
+}
+
+namespace {
+// Fields and rows alike, each value of the same type.
+bool sameSets(const DataSet &a, const DataSet &b)
+{
+    if (a.fields().size() != b.fields().size() || a.rowCount() != b.rowCount() || !a.sameRows(b))
+        return false;
+    for (qsizetype i = 0; i < a.fields().size(); ++i) {
+        const DataSet::Field &x = a.fields().at(i);
+        const DataSet::Field &y = b.fields().at(i);
+        if (x.name != y.name || x.type != y.type || x.scale != y.scale)
+            return false;
+    }
+    for (int row = 0; row < a.rowCount(); ++row) {
+        for (qsizetype i = 0; i < a.fields().size(); ++i) {
+            if (a.value(row, int(i)).metaType() != b.value(row, int(i)).metaType())
+                return false;
+        }
+    }
+    return true;
+}
+}
+
+// A data set's text read straight from its bytes gives what the document reader gives; a text it does not take (of
+// another layout, or a value it leaves) is read by the document reader.
+void TransportTest::dataSetTextReadStraight_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("straight");
+    const auto set = [](const char *fields, const char *rows) {
+        return QByteArray(R"({"fields":[)") + fields + R"(],"rows":[)" + rows + "]}";
+    };
+    const char *text = R"({"name":"a","type":"text"})";
+    const char *number = R"({"name":"n","type":"int"},{"name":"f","type":"float"})";
+    const char *amount = R"({"name":"m","type":"decimal","scale":2})";
+    QTest::newRow("no fields, no rows") << set("", "") << true;
+    QTest::newRow("no rows") << set(text, "") << true;
+    QTest::newRow("escapes") << set(text, R"(["\"\\\/\b\f\n\r\t\u00e9\u4e2d"])") << true;
+    QTest::newRow("surrogate pair escaped") << set(text, R"(["\ud83d\ude00"])") << true;
+    QTest::newRow("UTF-8 text") << set(text, "[\"冰箱 \xF0\x9F\x98\x80\"]") << true;
+    QTest::newRow("byte order mark in a text") << set(text, "[\"\xEF\xBB\xBF开头\"]") << true;
+    QTest::newRow("empty text and null") << set(text, R"([""],[null])") << true;
+    QTest::newRow("numbers") << set(number, R"([-7,0.1],[0,-0],[1e3,2.5E-3],[9007199254740993,1e300])") << true;
+    QTest::newRow("amounts") << set(amount, R"(["-0.00"],["12.30"],["-99999999999999.99"],["007.50"])") << true;
+    QTest::newRow("field keys in the document writer's order")
+        << set(R"({"name":"m","scale":2,"type":"decimal"},{"name":"a","type":"text"})", R"(["1.50","x"])") << true;
+    QTest::newRow("decimal field without its scale") << set(R"({"name":"m","type":"decimal"})", "") << false;
+    QTest::newRow("field key twice") << set(R"({"name":"a","name":"b","type":"text"})", "") << false;
+    QTest::newRow("amounts beyond fourteen digits") << set(amount, R"(["123456789012345.00"])") << false;
+    QTest::newRow("amount missing its decimals") << set(amount, R"(["12"])") << false;
+    QTest::newRow("invalid UTF-8") << set(text, "[\"\xC3\x28\"]") << false;
+    QTest::newRow("control character in a text") << set(text, "[\"a\tb\"]") << false;
+    QTest::newRow("unknown escape") << set(text, R"(["\x41"])") << false;
+    QTest::newRow("leading zero") << set(number, "[01,1]") << false;
+    QTest::newRow("number in a text column") << set(text, "[1]") << false;
+    QTest::newRow("row too long") << set(text, R"(["a","b"])") << false;
+    QTest::newRow("text after the set") << set(text, R"(["a"])") + " " << false;
+    QTest::newRow("spaces between elements") << QByteArray(R"({"fields": [], "rows": []})") << false;
+    QTest::newRow("keys in another order") << QByteArray(R"({"rows":[],"fields":[]})") << false;
+}
+
+void TransportTest::dataSetTextReadStraight()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, straight);
+    QString error;
+    QJsonParseError parsed;
+    const DataSet document = DataSet::fromJson(Wire::parseMessage(json, &parsed).object(), &error);
+    const std::optional<DataSet> read = dataSetFromText(json);
+    QCOMPARE(read.has_value(), straight);
+    if (straight) {
+        QVERIFY(error.isEmpty());
+        QVERIFY(sameSets(*read, document));
+    }
 }
 
 VELTRA_TEST_CLASS(TransportTest)
