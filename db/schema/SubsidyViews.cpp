@@ -11,11 +11,13 @@ namespace {
 #define VELTRA_SUBSIDY_KIND_NAME(column)                                                                               \
     "CASE " column " WHEN 1 THEN '家电下乡' WHEN 2 THEN '以旧换新' WHEN 3 THEN '节能补贴' END"
 
-// The subsidy that audited returns took back from each sale, by the issue lines their lines quote.
-#define VELTRA_RETURNED_SUBSIDY                                                                                        \
-    "(SELECT q.saleid, sum(r.subsidy) AS subsidy FROM ss_saledetail r JOIN ss_sale h ON h.saleid = r.saleid AND "      \
-    "h.billstate = 1 AND h.billtype = 1 JOIN ss_saledetail q ON q.saledetailid = r.referbillid "                       \
-    "WHERE r.referbilltype = 2 GROUP BY q.saleid)"
+// The subsidy that audited returns took back from the sale `sale` names, by the issue lines its lines quote: each
+// row of a view looks up the returns of its own lines alone (through the lines' index of what they quote), so that a
+// page of sales reads no other returns. The lines of the sale are read first (CROSS JOIN: SQLite's outer loop).
+#define VELTRA_RETURNED_SUBSIDY(sale)                                                                                  \
+    "coalesce((SELECT sum(r.subsidy) FROM ss_saledetail q CROSS JOIN ss_saledetail r CROSS JOIN ss_sale h "            \
+    "WHERE q.saleid = " sale " AND r.referbillid = q.saledetailid AND r.referbilltype = 2 AND h.saleid = r.saleid "    \
+    "AND h.billstate = 1 AND h.billtype = 1), 0)"
 
 // Who reads the balance of a reconciliation's counterparty: the partners' readers and the reconciliation forms.
 Grant reconciliationBalanceReaders()
@@ -54,13 +56,19 @@ View claimableSalesView()
             { "remark", Text },
         },
         "SELECT a.saleid, a.billcode, a.billdate, a.saletype, " VELTRA_SUBSIDY_KIND_NAME(
-            "a.saletype") ", a.customerid, c.name, c.tablecode, a.linkman, a.phone, a.adr, a.subsidyamt, "
-                          "coalesce(r.subsidy, 0) + a.checkamt, a.checkamt, a.departmentid, d.name, a.salesmanid, "
-                          "m.name, a.remark "
-                          "FROM ss_sale a LEFT JOIN aa_company c ON a.customerid = c.companyid "
-                          "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
-                          "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN " VELTRA_RETURNED_SUBSIDY " r "
-                          "ON r.saleid = a.saleid WHERE a.billstate = 1 AND a.billtype = 0 AND a.saletype IN (1, 2, 3)",
+            "a.saletype") ", a.customerid, c.name, c.tablecode, a.linkman, a.phone, a.adr, "
+                          "a.subsidyamt, " VELTRA_RETURNED_SUBSIDY("a.saleid") " + a.checkamt, a.checkamt, "
+                                                                               "a.departmentid, d.name, "
+                                                                               "a.salesmanid, "
+                                                                               "m.name, a.remark "
+                                                                               "FROM ss_sale a LEFT JOIN aa_company c "
+                                                                               "ON a.customerid = c.companyid "
+                                                                               "LEFT JOIN aa_department d ON "
+                                                                               "a.departmentid = d.departmentid "
+                                                                               "LEFT JOIN aa_staff m ON a.salesmanid = "
+                                                                               "m.staffid WHERE a.billstate = 1 AND "
+                                                                               "a.billtype = 0 AND a.saletype IN (1, "
+                                                                               "2, 3)",
         saleReaders(), nullptr, {}, {}, nullptr, "ss_sale" };
 }
 
@@ -147,12 +155,16 @@ View reconciliationLinesView()
             { "by_baksubsidy", Amount },
         },
         "SELECT a.checkaccountdetailid, a.checkaccountid, a.saleid, a.amt, a.idcard, a.changedocno, a.remark, "
-        "s.billcode, s.billdate, " VELTRA_SUBSIDY_KIND_NAME(
-            "s.saletype") ", c.name, s.linkman, s.phone, s.adr, coalesce(s.subsidyamt, 0), coalesce(r.subsidy, 0) "
-                          "FROM ss_checkaccountdetail a LEFT JOIN ss_sale s ON s.saleid = a.saleid "
-                          "LEFT JOIN aa_company c ON s.customerid = c.companyid LEFT JOIN " VELTRA_RETURNED_SUBSIDY
-                          " r "
-                          "ON r.saleid = a.saleid",
+        "s.billcode, s.billdate, " VELTRA_SUBSIDY_KIND_NAME("s.saletype") ", c.name, s.linkman, s.phone, s.adr, "
+                                                                          "coalesce(s.subsidyamt, "
+                                                                          "0), " VELTRA_RETURNED_SUBSIDY(
+                                                                              "a.saleid") " FROM ss_checkaccountdetail "
+                                                                                          "a "
+                                                                                          "LEFT JOIN ss_sale s ON "
+                                                                                          "s.saleid = a.saleid LEFT "
+                                                                                          "JOIN aa_company c ON "
+                                                                                          "s.customerid = "
+                                                                                          "c.companyid",
         reconciliationReaders(), nullptr, {}, {}, "ss_checkaccountdetail" };
 }
 #undef VELTRA_RETURNED_SUBSIDY
