@@ -198,6 +198,8 @@ struct RelationInfo
     QString someRowsTable = QString();
     // Of a table whose rows the database keeps counted (xt_rowcount), the flag they are counted by; empty otherwise.
     QString countedBy = QString();
+    // Of a table, the columns that lead an index of every row on both backends (the key's column aside).
+    QStringList indexLeads = {};
 
     const ColumnInfo *column(const QString &columnName) const;
 };
