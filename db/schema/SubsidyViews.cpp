@@ -19,6 +19,16 @@ namespace {
     "WHERE q.saleid = " sale " AND r.referbillid = q.saledetailid AND r.referbilltype = 2 AND h.saleid = r.saleid "    \
     "AND h.billstate = 1 AND h.billtype = 1), 0)"
 
+// The audited issues of the subsidy schemes, `state` naming the bill's state.
+#define VELTRA_SALE_KIND VELTRA_SUBSIDY_KIND_NAME("a.saletype")
+#define VELTRA_SALE_RETURNED VELTRA_RETURNED_SUBSIDY("a.saleid")
+#define VELTRA_CLAIMABLE_SALES(state)                                                                                  \
+    "SELECT a.saleid, a.billcode, a.billdate, a.saletype, " VELTRA_SALE_KIND ", a.customerid, c.name, c.tablecode, "   \
+    "a.linkman, a.phone, a.adr, a.subsidyamt, " VELTRA_SALE_RETURNED " + a.checkamt, a.checkamt, a.departmentid, "     \
+    "d.name, a.salesmanid, m.name, a.remark FROM ss_sale a LEFT JOIN aa_company c ON a.customerid = c.companyid "      \
+    "LEFT JOIN aa_department d ON a.departmentid = d.departmentid LEFT JOIN aa_staff m ON a.salesmanid = m.staffid "   \
+    "WHERE " state " = 1 AND a.billtype = 0 AND a.saletype IN (1, 2, 3)"
+
 // Who reads the balance of a reconciliation's counterparty: the partners' readers and the reconciliation forms.
 Grant reconciliationBalanceReaders()
 {
@@ -55,21 +65,9 @@ View claimableSalesView()
             { "by_salesman", Text },
             { "remark", Text },
         },
-        "SELECT a.saleid, a.billcode, a.billdate, a.saletype, " VELTRA_SUBSIDY_KIND_NAME(
-            "a.saletype") ", a.customerid, c.name, c.tablecode, a.linkman, a.phone, a.adr, "
-                          "a.subsidyamt, " VELTRA_RETURNED_SUBSIDY("a.saleid") " + a.checkamt, a.checkamt, "
-                                                                               "a.departmentid, d.name, "
-                                                                               "a.salesmanid, "
-                                                                               "m.name, a.remark "
-                                                                               "FROM ss_sale a LEFT JOIN aa_company c "
-                                                                               "ON a.customerid = c.companyid "
-                                                                               "LEFT JOIN aa_department d ON "
-                                                                               "a.departmentid = d.departmentid "
-                                                                               "LEFT JOIN aa_staff m ON a.salesmanid = "
-                                                                               "m.staffid WHERE a.billstate = 1 AND "
-                                                                               "a.billtype = 0 AND a.saletype IN (1, "
-                                                                               "2, 3)",
-        saleReaders(), nullptr, {}, {}, nullptr, "ss_sale" };
+        VELTRA_CLAIMABLE_SALES("a.billstate"), saleReaders(),
+        // SQLite reads the rows of a page by their keys, not every audited bill through the index of the states.
+        VELTRA_CLAIMABLE_SALES("+a.billstate"), {}, {}, nullptr, "ss_sale" };
 }
 
 View reconciliationView()
@@ -167,6 +165,9 @@ View reconciliationLinesView()
                                                                                           "c.companyid",
         reconciliationReaders(), nullptr, {}, {}, "ss_checkaccountdetail" };
 }
+#undef VELTRA_CLAIMABLE_SALES
+#undef VELTRA_SALE_RETURNED
+#undef VELTRA_SALE_KIND
 #undef VELTRA_RETURNED_SUBSIDY
 #undef VELTRA_SUBSIDY_KIND_NAME
 } // namespace
