@@ -785,14 +785,15 @@ std::optional<Piece> Renderer::partnerCount(const FromClause &from, const Node *
     const std::optional<Piece> kept = keptCount(entry, where, rules, search);
     if (!kept)
         return std::nullopt;
-    // The partners of the rows one by one through the index, at most one more than a statement is given keys; a row
-    // of each (and one without a partner) is tested: the test reads the row's partner alone.
+    // The partners of the rows one by one through the index, up to one more than the few that every search of a
+    // name reads before it counts (rows of more partners are counted as they are); a row of each, and one without a
+    // partner, is tested: the test reads the row's partner alone.
     m_slot = QStringLiteral("condition");
     const Piece found = predicate(*search, rules);
     const QString rows = identifier(table->name);
     const QString column = identifier(partner);
     const QString key = identifier(table->keyColumn);
-    const int most = LineSearches::mostKeys + 1;
+    constexpr int most = 64;
     const QString partners
         = QStringLiteral("WITH RECURSIVE partners (id, n) AS (SELECT min(%2), 1 FROM %1 UNION ALL SELECT (SELECT "
                          "min(p.%2) FROM %1 p WHERE p.%2 > partners.id), partners.n + 1 FROM partners WHERE "
