@@ -1,8 +1,10 @@
 #include "BenchSupport.h"
 
 #include "Database.h"
+#include "LineSearches.h"
 #include "Money.h"
 #include "ServerFixture.h"
+#include "SqlFragmentTranslator.h"
 
 #include <QDir>
 #include <QThread>
@@ -115,4 +117,25 @@ bool pinThisThread(const QList<int> &processors)
 {
     const cpu_set_t set = cpuSet(processors);
     return sched_setaffinity(0, sizeof set, &set) == 0;
+}
+
+void reportPlan(Database &set, const QString &what, RenderedSql statement)
+{
+    LineSearches::resolve(set, statement);
+    QString text;
+    qsizetype next = 0;
+    for (const QChar c : std::as_const(statement.text)) {
+        if (c != u'?' || next >= statement.bindings.size()) {
+            text += c;
+            continue;
+        }
+        const QVariant value = statement.bindings.at(next++);
+        text += value.typeId() == QMetaType::QString ? u'\'' + value.toString().replace(u'\'', u"''"_s) + u'\''
+                                                     : value.toString();
+    }
+    const bool postgres = set.dialect() == SqlDialect::PostgreSQL;
+    const DataSet steps = set.select((postgres ? u"EXPLAIN (ANALYZE, BUFFERS) "_s : u"EXPLAIN QUERY PLAN "_s) + text);
+    report(u"  plan of "_s + what + u": "_s + text);
+    for (int r = 0; r < steps.rowCount(); ++r)
+        report(u"    "_s + steps.value(r, int(steps.fields().size()) - 1).toString());
 }

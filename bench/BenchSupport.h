@@ -7,6 +7,7 @@
 
 class Database;
 class ServerProcess;
+struct RenderedSql;
 
 // What every benchmark does around its measurements.
 Q_DECLARE_LOGGING_CATEGORY(lcBench)
@@ -32,6 +33,11 @@ void fillStoreAndGoods(Database &set, int store, int firstGoods, int count);
 // log into the database file and empties it, waiting while the process's own background checkpoint holds it; on
 // PostgreSQL a checkpoint writes the fill's pages.
 void settleLog(Database &set);
+
+// Reports how the backend runs a statement the translator wrote for a client's query (EXPLAIN ANALYZE on
+// PostgreSQL, EXPLAIN QUERY PLAN on SQLite), with the statement as it runs: its values written in, as EXPLAIN takes
+// no bound values on PostgreSQL (they are the bench's own).
+void reportPlan(Database &set, const QString &what, RenderedSql statement);
 
 // Processor numbers from a list like "6", "6,7" or "4-5"; empty when the text is empty or not such a list.
 QList<int> processorList(const QString &text);

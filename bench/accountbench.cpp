@@ -6,10 +6,13 @@
 //   accountbench [rows]      (default 1000000)
 // VELTRA_TEST_BACKEND=pgsql with VELTRA_TEST_PG_SERVER runs it on PostgreSQL (as scripts/test sets up).
 
+#include "AccountSchema.h"
 #include "BenchSupport.h"
 #include "BillSaveRequest.h"
 #include "Database.h"
 #include "Logging.h"
+#include "SqlFragmentTranslator.h"
+#include "WireReplies.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,6 +55,17 @@ void timedRead(RemoteConnection &session, const QString &what, const QStringList
     const DataSet rows = session.callDataSet(u"AA_GetDataSet"_s, args(query));
     report(u"%1: %2 ms, %3 rows"_s.arg(what).arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1).arg(rows.rowCount()));
 }
+
+// The count of a list's matches, as the list asks for it beside its first page.
+void timedCount(RemoteConnection &session, QStringList query)
+{
+    query[0] = u"2"_s;
+    QElapsedTimer timer;
+    timer.start();
+    const PageCounts counts = PageCounts::fromWire(session.call(u"AA_GetRowsPages"_s, args(query)).toArray());
+    report(u"  its count: %1 ms, %2 rows"_s.arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1).arg(counts.records));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -79,10 +93,16 @@ int main(int argc, char **argv)
         { page, list, u"*"_s, order, u"1"_s, u"a.bankmoveid>0"_s });
     timedRead(
         *session, u"按转账金额查询 500"_s, { page, list, u"*"_s, order, u"1"_s, u"a.amt=500 and a.bankmoveid>0"_s });
-    timedRead(*session, u"按付款账户查询 压测账户3"_s,
-        { page, list, u"*"_s, order, u"1"_s,
-            u"(a.by_outchargeaccount like '%压测账户3%' or a.by_outchargeaccountcode like '%压测账户3%') and "
-            "a.bankmoveid>0"_s });
+    const QString byPayingAccount = u"(a.by_outchargeaccount like '%压测账户3%' or a.by_outchargeaccountcode like "
+                                    "'%压测账户3%') and a.bankmoveid>0"_s;
+    const QStringList payingAccountQuery { page, list, u"*"_s, order, u"1"_s, byPayingAccount };
+    for (int n = 0; n < 3; ++n) {
+        timedRead(*session, u"按付款账户查询 压测账户3"_s, payingAccountQuery);
+        timedCount(*session, payingAccountQuery);
+    }
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), set.dialect(), Caller::server());
+    reportPlan(set, u"its page"_s, translator.select(list, u"*"_s, byPayingAccount, order, 30, 0));
+    reportPlan(set, u"its count"_s, translator.count(list, byPayingAccount));
 
     // Twenty transfers saved, and twenty saved and audited in one request (each audit moves both accounts).
     for (const bool audited : { false, true }) {

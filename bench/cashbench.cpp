@@ -1,7 +1,7 @@
 // Other income and expenses through the running server, over `rows` audited bills of three lines each among five
-// settlement items: the first page of 收入费用查询 (all bills, then 按总金额查询 and 按结算项目查询) and one bill of
-// ten lines saved. Each read is the request the client sends, timed from the request to the reply. Prints the figures;
-// asserts nothing.
+// settlement items: the first page of 收入费用查询 (all bills, then 按总金额查询 and 按结算项目查询, with its count)
+// and one bill of ten lines saved. Each read is the request the client sends, timed from the request to the reply.
+// Prints the figures; asserts nothing.
 //
 //   cashbench [rows]      (default 1000000)
 // VELTRA_TEST_BACKEND=pgsql with VELTRA_TEST_PG_SERVER runs it on PostgreSQL (as scripts/test sets up).
@@ -58,6 +58,16 @@ void timedRead(RemoteConnection &session, const QString &what, const QString &wh
         u"AA_GetDataSet"_s, args({ u"1"_s, u"v_ac_cash a"_s, u"*"_s, u"cashid desc"_s, u"1"_s, where }));
     report(u"%1: %2 ms, %3 rows"_s.arg(what).arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1).arg(rows.rowCount()));
 }
+
+// The count of the bills found, which the list reads beside its first page.
+void timedCount(RemoteConnection &session, const QString &what, const QString &where)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList counts = session.callArray(
+        u"AA_GetRowsPages"_s, args({ u"2"_s, u"v_ac_cash a"_s, u"*"_s, u"cashid desc"_s, u"1"_s, where }));
+    report(u"%1, counted: %2 ms, %3 bills"_s.arg(what).arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1).arg(counts.value(1)));
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -79,9 +89,11 @@ int main(int argc, char **argv)
     report(u"backend %1, %2 bills, %3 lines"_s.arg(dialectName(set.dialect())).arg(count).arg(count * 3));
     timedRead(*session, u"收入费用查询, all bills, first page"_s, u"a.cashid>0"_s);
     timedRead(*session, u"按总金额查询 150"_s, u"a.amt=150 and a.cashid>0"_s);
-    timedRead(*session, u"按结算项目查询 ycxm4"_s,
-        u"exists (select 1 from ac_cashdetail x left join aa_chargeitem y on x.chargeitemid=y.chargeitemid where "
-        "a.cashid=x.cashid and (y.name like '%ycxm4%' or y.namecode like '%ycxm4%')) and a.cashid>0"_s);
+    const QString byItem
+        = u"exists (select 1 from ac_cashdetail x left join aa_chargeitem y on x.chargeitemid=y.chargeitemid where "
+          "a.cashid=x.cashid and (y.name like '%ycxm4%' or y.namecode like '%ycxm4%')) and a.cashid>0"_s;
+    timedRead(*session, u"按结算项目查询 ycxm4"_s, byItem);
+    timedCount(*session, u"按结算项目查询 ycxm4"_s, byItem);
 
     BillSave bill(3, 3, 1, 0, u"cashid"_s);
     bill.head(u"billtype,billdate,amt,opid,chargeaccountid"_s, u"1,'2026-12-15',55,1,%1"_s.arg(account));

@@ -1,8 +1,8 @@
 // 引用出入库单 (the in/out line picker) over 1,000,000 lines of audited in/out bills, driven against a real server: the
-// picker opening on the stock-in lines and a keyword search, each from the request to the drawn rows; then 审核 of a
-// new waste write-off of 50 lines from 核销开单 (saved, audited and its manufacturer's item booked in one request),
-// timed from the request to the reply. Prints the figures; asserts nothing. Runs on the backend CTest's variables
-// choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
+// picker opening on the stock-in lines, a keyword search, the empty keyword and its next page, each from the request
+// to the drawn rows; then 审核 of a new waste write-off of 50 lines from 核销开单 (saved, audited and its
+// manufacturer's item booked in one request), timed from the request to the reply. Prints the figures; asserts nothing.
+// Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   drawbench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
@@ -79,6 +79,11 @@ void walkPicker(int rows)
         picker.Edit1->setText(u"L99999"_s);
         picker.SpeedButton3Click();
     });
+    measurePage(u"empty keyword (every line)"_s, picker, [&] {
+        picker.Edit1->clear();
+        picker.SpeedButton3Click();
+    });
+    measurePage(u"下一页 of every line"_s, picker, [&] { picker.SpBtNextClick(); });
 }
 
 // The head and lines of a write-off of 50 lines, as 核销开单 sends them.

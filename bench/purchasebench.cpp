@@ -104,6 +104,7 @@ void measurePicker(int rows)
         form.Edit1->setText(keyword);
         measurePage(u"查询 by "_s + what, form, [&] { form.SpeedButton3->click(); });
     }
+    measurePage(u"下一页 of every line"_s, form, [&] { form.SpBtNext->click(); });
 }
 
 // The receipt of round `round`: 50 lines of the first 50 goods at 12, 100 paid in cash.

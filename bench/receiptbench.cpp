@@ -5,11 +5,13 @@
 // (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   receiptbench [items]      (default 1000000; partners of 10,000 items each)
 
+#include "AccountSchema.h"
 #include "BenchSupport.h"
 #include "ClientFixture.h"
 #include "Database.h"
 #include "FormBench.h"
 #include "Money.h"
+#include "SqlFragmentTranslator.h"
 #include "WireRequests.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
@@ -68,7 +70,7 @@ void fillDirectories(const ServerProcess &server)
         { benchAccount });
 }
 
-void timePicker()
+void timePicker(const ServerProcess &server)
 {
     TForm_AC_Counteract_Select1 picker;
     picker.CompanyId = firstPartner;
@@ -78,10 +80,17 @@ void timePicker()
         [&] { picker.LoadList(); }, 100);
     // Of that, the request alone: the items read and sent by the server.
     timeRequests(u"  of which the request for the items"_s, u"requests"_s, 5, [] {
-        const std::optional<DataSet> items = QueryTable(0, u"v_ac_counteract a"_s, u"*"_s, u"counteractid asc"_s, 1,
-            u"companyid=%1 and billtype=0"_s.arg(firstPartner));
+        const std::optional<DataSet> items
+            = QueryTable(0, u"v_ac_counteract a"_s, TForm_AC_Counteract_Select1::itemFields(), u"counteractid asc"_s, 1,
+                u"companyid=%1 and billtype=0"_s.arg(firstPartner));
         return items ? QString() : u"no rows"_s;
     });
+    Database set;
+    set.open(server.sampleAccountSet());
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), set.dialect(), Caller::server());
+    reportPlan(set, u"the items' statement"_s,
+        translator.select(u"v_ac_counteract a"_s, TForm_AC_Counteract_Select1::itemFields(),
+            u"companyid=%1 and billtype=0"_s.arg(firstPartner), u"counteractid asc"_s));
 }
 
 // 审核 of receipt `n` of 20 lines as 收款开单 sends it: items 20n+1 .. 20n+20 of the second partner, each in full.
@@ -125,7 +134,7 @@ void run(const ServerProcess &server, int count)
     }
     fillAndReport(u"%1 open items of %2 partners"_s.arg(count).arg(qMax(1, count / itemsPerPartner)),
         [&] { fillItems(server, count); });
-    timePicker();
+    timePicker(server);
     if (count >= 2 * itemsPerPartner)
         timeReceipts();
 }

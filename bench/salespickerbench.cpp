@@ -1,7 +1,8 @@
 // 引用销售单 (the sales line picker) over 10,000 and then 1,000,000 lines of audited sales bills, driven headless
 // against a real server on the backend the environment chooses (VELTRA_TEST_BACKEND): the time from each action to
 // the drawn rows for opening with the first page and for keyword searches that find one bill, a customer's bills, a
-// goods item's lines, nothing, and every line. Prints the figures; asserts nothing.
+// goods item's lines, nothing, a ninth of the customers' lines and every line, with the next page of the last two.
+// Prints the figures; asserts nothing.
 //   salespickerbench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
@@ -53,8 +54,10 @@ void fillSalesLines(const ServerProcess &server, int count)
             + u"SELECT i, 1 + (i - 1) / 10, ? + i % 1000, ?, "_s + amountLiteral(set, 1) + u", '备注' || i FROM n"_s,
         { firstId, firstId });
     transaction.commit();
-    if (set.dialect() == SqlDialect::PostgreSQL)
-        set.exec(u"VACUUM ANALYZE ss_saledetail"_s);
+    if (set.dialect() == SqlDialect::PostgreSQL) {
+        for (const QString &table : { u"ss_sale"_s, u"ss_saledetail"_s })
+            set.exec(u"VACUUM ANALYZE "_s + table);
+    }
     settleLog(set);
 }
 
@@ -71,12 +74,19 @@ void run(ServerProcess &server, int rows)
                .arg(form.ListView1->count()));
     const QList<std::pair<QString, QString>> searches { { u"one bill's code"_s, u"XS%1"_s.arg(rows / 20) },
         { u"a customer's name"_s, u"客户4321"_s }, { u"a goods item's name"_s, u"商品777"_s },
-        { u"nothing found"_s, u"无此单据"_s }, { u"every line (empty keyword)"_s, QString() } };
+        { u"nothing found"_s, u"无此单据"_s } };
     for (const auto &[what, keyword] : searches) {
         form.Edit1->setText(keyword);
         measurePage(u"查询 by "_s + what, form, [&] { form.SpeedButton3->click(); });
     }
-    measurePage(u"下一页 of every line"_s, form, [&] { form.SpBtNext->click(); });
+    // Then each search that finds many lines with its next page: the customers 客户1, 客户10… (a ninth of them) and
+    // every line.
+    for (const auto &[what, keyword] : QList<std::pair<QString, QString>> {
+             { u"a ninth of the customers (客户1)"_s, u"客户1"_s }, { u"every line (empty keyword)"_s, QString() } }) {
+        form.Edit1->setText(keyword);
+        measurePage(u"查询 by "_s + what, form, [&] { form.SpeedButton3->click(); });
+        measurePage(u"下一页 of "_s + what, form, [&] { form.SpBtNext->click(); });
+    }
 }
 }
 

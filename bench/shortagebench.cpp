@@ -1,7 +1,8 @@
 // 引用缺件申请单 (the open lines of shortage requests) and 缺件申请查询 over 1,000,000 request lines (100,000 audited
-// requests of ten lines, all of today), driven against a real server: the picker opening and a keyword search, and
-// the list opening on today's requests with its paging, each from the request to the drawn rows. Prints the figures;
-// asserts nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
+// requests of ten lines, all of today), driven against a real server: the picker opening, a keyword search, the empty
+// keyword and its next page, and the list opening on today's requests with its paging, each from the request to the
+// drawn rows. Prints the figures; asserts nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND,
+// VELTRA_TEST_PG_SERVER).
 //   shortagebench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
@@ -67,6 +68,11 @@ void walkPicker(int rows)
         picker.Edit1->setText(u"L99999"_s);
         picker.SpeedButton3Click();
     });
+    measurePage(u"empty keyword (every line)"_s, picker, [&] {
+        picker.Edit1->clear();
+        picker.SpeedButton3Click();
+    });
+    measurePage(u"下一页 of every line"_s, picker, [&] { picker.SpBtNextClick(); });
 }
 
 void walkList()

@@ -24,7 +24,7 @@ CheckListDeclaration openItemPicker()
     return { .objectName = u"Form_AC_Counteract_Select1"_s,
         .caption = u"选择单据"_s,
         .table = u"v_ac_counteract a"_s,
-        .fields = u"*"_s,
+        .fields = TForm_AC_Counteract_Select1::itemFields(),
         .orderBy = u"counteractid asc"_s,
         .layout = RowLayout(
             { { u"单据类别"_s, u"by_billtype"_s, 100 }, { u"单据编号"_s, u"billcode"_s, 125 },
@@ -38,6 +38,14 @@ CheckListDeclaration openItemPicker()
         .minimum = { 835, 500 } };
 }
 } // namespace
+
+// What the list shows and hands over, not every column of the view: the ten thousand items of a partner are carried
+// whole.
+QString TForm_AC_Counteract_Select1::itemFields()
+{
+    return u"counteractid,companyid,billtype,chargetype,referbillid,by_billtype,billcode,by_department,by_op,billdate,"
+           "totalamt,referamt,by_shouldamt,warndate,remark"_s;
+}
 
 TForm_AC_Counteract_Select1::TForm_AC_Counteract_Select1(QWidget *owner) : CheckListPicker(openItemPicker(), owner)
 {
@@ -96,13 +104,15 @@ void TForm_AC_Counteract_Select1::buildMenu()
 
 void TForm_AC_Counteract_Select1::tickAll(int how)
 {
-    for (int row = 0; row < ListView1->count(); ++row)
-        ListView1->setTicked(row, how == TickEveryItem || (how == InvertItems && !ListView1->ticked(row)));
+    using Change = DataSetModel::TickChange;
+    ListView1->rows()->setAllTicks(how == TickEveryItem ? Change::Tick
+            : how == ClearEveryItem                     ? Change::Clear
+                                                        : Change::Invert);
 }
 
 void TForm_AC_Counteract_Select1::showStatus()
 {
-    TickedCount = int(tickedKeys().size());
+    TickedCount = ListView1->rows()->tickedCount();
     const int current = ListView1->count() > 0 ? ListView1->currentIndex().row() + 1 : 0;
     StatusBar1.at(0)->setText(u"总记录："_s + QString::number(ListView1->count()));
     StatusBar1.at(1)->setText(u"当前行："_s + QString::number(current));
@@ -122,7 +132,7 @@ QString TForm_AC_Counteract_Select1::loadCondition() const
 
 void TForm_AC_Counteract_Select1::confirm()
 {
-    TickedCount = int(tickedKeys().size());
+    TickedCount = ListView1->rows()->tickedCount();
     Confirmed = ListView1->count() > 0 ? 1 : 0;
     Chosen = Confirmed;
     accept();

@@ -28,7 +28,9 @@ public:
     QMenu *PopupMenu1; // 全选, 全清, 反选, 业务明细
     QList<QLabel *> StatusBar1; // 总记录, 当前行, 已勾选
 
-    // The ticked items in list order, every field of the view.
+    // The columns of v_ac_counteract the list reads.
+    static QString itemFields();
+    // The ticked items in list order, every field the list reads.
     PickedRows tickedItems() const;
     // 业务明细 of the selected item.
     void N5Click();

@@ -49,13 +49,6 @@ DataSet::FieldType typeIn(const DataSet &loaded, const QString &field, RowColumn
         return DataSet::FieldType::Float;
     return type;
 }
-
-QVariant cellOf(const QVariant &value, DataSet::FieldType type)
-{
-    if (type == DataSet::FieldType::Float && !value.isNull())
-        return value.toDouble();
-    return value;
-}
 }
 
 DataSet RowLayout::present(const DataSet &loaded) const
@@ -70,13 +63,56 @@ DataSet RowLayout::present(const DataSet &loaded) const
     for (const QString &hidden : m_hiddenFields)
         rows.addField(hidden, typeIn(loaded, hidden, RowColumn::Kind::Text));
     rows.addField(m_keyField, DataSet::FieldType::Int);
+
+    // How each shown field is made from a loaded row, found once by name (a picker may list ten thousand rows):
+    // a flag as 0 or 1, a mark from its column's value, a number read as text as a number, the rest as loaded.
+    struct Cell
+    {
+        int source = -1;
+        bool flag = false;
+        bool number = false;
+        const RowColumn *marked = nullptr;
+        int codeSource = -1; // the loaded value a mark shows
+        bool codeIsFlag = false;
+    };
+    const QStringList flags = flagFields();
+    QList<Cell> cells;
+    cells.reserve(rows.fields().size());
+    for (const DataSet::Field &field : rows.fields()) {
+        Cell cell { loaded.fieldIndex(field.name), flags.contains(field.name),
+            field.type == DataSet::FieldType::Float };
+        for (const RowColumn &column : m_columns) {
+            const bool shown = column.kind == RowColumn::Kind::Flag
+                || (column.kind == RowColumn::Kind::Coded && !column.words.isEmpty());
+            if (shown && markField(column.field) == field.name) {
+                cell.marked = &column;
+                cell.codeSource = loaded.fieldIndex(column.field);
+                cell.codeIsFlag = flags.contains(column.field);
+            }
+        }
+        cells.append(cell);
+    }
+    const auto loadedValue
+        = [&loaded](int row, int source) { return source >= 0 ? loaded.value(row, source) : QVariant(); };
     for (int row = 0; row < loaded.rowCount(); ++row) {
-        QVariantMap values;
-        for (const DataSet::Field &field : rows.fields())
-            values.insert(field.name, cellOf(loaded.value(row, field.name), field.type));
-        for (const QString &flag : flagFields())
-            values.insert(flag, loaded.value(row, flag).toInt() != 0 ? 1 : 0);
-        rows.appendRow(rowOf(rows, withMarks(values)));
+        QVariantList values;
+        values.reserve(cells.size());
+        for (const Cell &cell : cells) {
+            if (cell.marked) {
+                const QVariant code = loadedValue(row, cell.codeSource);
+                const int value = cell.codeIsFlag ? (code.toInt() != 0 ? 1 : 0) : code.toInt();
+                if (cell.marked->kind == RowColumn::Kind::Flag)
+                    values.append(value != 0 ? u"√"_s : QString());
+                else
+                    values.append(cell.marked->words.value(value, cell.marked->words.constLast()));
+            } else if (cell.flag) {
+                values.append(loadedValue(row, cell.source).toInt() != 0 ? 1 : 0);
+            } else {
+                QVariant value = loadedValue(row, cell.source);
+                values.append(cell.number && !value.isNull() ? QVariant(value.toDouble()) : std::move(value));
+            }
+        }
+        rows.appendRow(std::move(values));
     }
     return rows;
 }

@@ -112,10 +112,26 @@ bool manyLinesIn(Database &db, const RenderedSql &statement, const Region &lines
                .toInt()
         >= manyLines;
 }
+// The bill test of a region of lines made part of the statement: its comment's marks dropped.
+void testEachBill(QString &text, const Region &lines)
+{
+    const qsizetype begin = text.indexOf(byBillBegin, lines.begin);
+    const qsizetype end = begin < 0 ? -1 : text.indexOf(byBillEnd, begin + byBillBegin.size());
+    if (begin < 0 || end < 0 || end >= lines.end)
+        return;
+    text.remove(end, byBillEnd.size());
+    text.remove(begin, byBillBegin.size());
+}
 } // namespace
 
 QString LineSearches::unmarked(QString text)
 {
+    for (qsizetype at = text.indexOf(byBillBegin); at >= 0; at = text.indexOf(byBillBegin, at)) {
+        const qsizetype end = text.indexOf(byBillEnd, at + byBillBegin.size());
+        if (end < 0)
+            break;
+        text.remove(at, end + byBillEnd.size() - at);
+    }
     for (QLatin1StringView mark : { drive, linesBegin, keysBegin, arrayBegin, regionEnd, keyOrder })
         text.remove(mark);
     return text;
@@ -164,6 +180,8 @@ void LineSearches::resolve(Database &db, RenderedSql &statement)
             break;
         const std::optional<Region> lines = region(statement.text, linesBegin, mark);
         const bool walkBills = db.dialect() == SqlDialect::SQLite && lines && manyLinesIn(db, statement, *lines);
+        if (walkBills)
+            testEachBill(statement.text, *lines);
         statement.text.replace(mark, drive.size(), walkBills ? QStringLiteral("+") : QString());
         from = mark + 1;
     }

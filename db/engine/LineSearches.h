@@ -6,8 +6,8 @@
 // the statement runs, `resolve` reads the directory keys (few, from the directory's search postings or trigram index)
 // and writes them into it as numbers, so that each backend plans the lines by the keys themselves: PostgreSQL from its
 // statistics of the lines' column, SQLite by the number of lines found, reading the lines first where they are few and
-// the bills in their order where they are many. A statement run without it is the same search, the keys read where they
-// stand.
+// the bills in their order where they are many, each bill's lines looked up by the bill. A statement run without it is
+// the same search, the keys read where they stand.
 
 #include "Database.h"
 
@@ -25,6 +25,11 @@ inline constexpr QLatin1StringView keysBegin { "/*keys*/" };
 // Around the select of directory keys in "ARRAY(...)" (PostgreSQL), which become "ARRAY[...]".
 inline constexpr QLatin1StringView arrayBegin { "/*array*/" };
 inline constexpr QLatin1StringView regionEnd { "/*end*/" };
+// Around a test of the line's bill against the bill outside, inside the select of the lines' bill keys, written as a
+// comment: where SQLite reads the bills in their order it becomes the test, by which each bill's lines are looked up
+// by the bill instead of all lines of the keys being read first.
+inline constexpr QLatin1StringView byBillBegin { "/*bybill " };
+inline constexpr QLatin1StringView byBillEnd { " */" };
 // In "(<key> + 0)", PostgreSQL's order of a page of keys a keyword finds: where every key region was written into the
 // statement, the page is ordered by the key itself.
 inline constexpr QLatin1StringView keyOrder { "/*keyorder*/" };
@@ -34,7 +39,7 @@ constexpr int mostKeys = 500;
 // From this many lines on, SQLite reads the bills in their order and looks each one's lines up.
 constexpr int manyLines = 2000;
 
-// The text without the marks.
+// The text without the marks (a comment of a bill test with its text).
 QString unmarked(QString text);
 // Reads the marked keys and writes them into the statement, drops the marks; a statement without marks is left.
 void resolve(Database &db, RenderedSql &statement);

@@ -47,6 +47,9 @@ struct ColumnInfo
         // Of a keyed origin, where set: the column shows one of a few texts by the integer in `via` (a kind's name),
         // each integer with its text; `table` is then empty.
         QList<std::pair<qint64, QString>> values = {};
+        // Of a keyed origin: the view reads the row (and the row it is read through) by a left join, which a
+        // statement that reads nothing else of it may leave out.
+        bool lookedUp = false;
     };
     std::optional<Origin> origin = std::nullopt;
     // Of a view of some rows of one table (RelationInfo::someRowsTable), a column that shows the column `column` of
@@ -198,6 +201,9 @@ struct RelationInfo
     QString someRowsTable = QString();
     // Of a table whose rows the database keeps counted (xt_rowcount), the flag they are counted by; empty otherwise.
     QString countedBy = QString();
+    // Of a view, another view of the same rows under the same key, read by fewer joins, whose columns are the view's
+    // columns of the same names (View::countedIn): a count whose condition names its columns alone is read there.
+    QString countedIn = QString();
     // Of a table, the columns that lead an index of every row on both backends (the key's column aside).
     QStringList indexLeads = {};
 

@@ -713,6 +713,22 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     return finish(statement, columns);
 }
 
+namespace {
+// Whether the condition names, of the relation read as `qualifier`, only columns that `relation` has, and reads no
+// other relation.
+bool namesColumnsOf(const Node &node, const RelationInfo &relation, const QString &qualifier)
+{
+    if (node.select || node.kind == NodeKind::Star)
+        return false;
+    if (node.kind == NodeKind::Column
+        && ((!node.qualifier.isEmpty() && node.qualifier.compare(qualifier, Qt::CaseInsensitive) != 0)
+            || !relation.column(node.text)))
+        return false;
+    return std::all_of(node.children.begin(), node.children.end(),
+        [&](const NodePtr &child) { return namesColumnsOf(*child, relation, qualifier); });
+}
+}
+
 RenderedSql Renderer::count(const FromClause &from, const Node *where)
 {
     RenderedSql counted = countRows(from, where);
@@ -818,6 +834,24 @@ std::optional<Piece> Renderer::partnerCount(const FromClause &from, const Node *
 
 RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
 {
+    // A view counted in a view of its rows by fewer joins (RelationInfo::countedIn), under the same name, where both
+    // are read whole by whoever reads them.
+    if (const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
+        view && !view->countedIn.isEmpty()) {
+        const RelationInfo *rows = m_catalog.relation(view->countedIn);
+        const QString qualifier = from.first.alias.isEmpty() ? from.first.name : from.first.alias;
+        const auto whole = [this](const RelationInfo &relation) {
+            return relation.access.columnReads.isEmpty() && !m_access.readableRows(relation);
+        };
+        if (rows && rows->countedIn.isEmpty() && whole(*view) && whole(*rows)
+            && (!where || namesColumnsOf(*where, *rows, qualifier))) {
+            FromClause there;
+            there.first = from.first;
+            there.first.name = rows->name;
+            there.first.alias = qualifier;
+            return count(there, where);
+        }
+    }
     notePositiveLikes(where);
     Scope scope;
     m_slot = QStringLiteral("table expression");
@@ -1587,8 +1621,13 @@ Piece Renderer::lineSearchPredicate(const LineSearch &search, const ExpressionRu
     Piece bill = operand(value(*search.bill, rules));
     LinePieces lines = linePieces(search, rules);
     unify({ &bill, &lines.lineBill });
-    return compose(QStringLiteral("%1{0} IN (%2SELECT {1} FROM {2} WHERE {3} IN ({4})%3)")
-                       .arg(LineSearches::drive, LineSearches::linesBegin, LineSearches::regionEnd),
+    // The test of each line's bill, which SQLite makes where it reads the bills in their order, is written as a
+    // comment: of columns alone, without placeholders.
+    const QString byBill = bill.bindings.isEmpty() && lines.lineBill.bindings.isEmpty()
+        ? QStringLiteral("%1{1} = {0} AND %2").arg(LineSearches::byBillBegin, LineSearches::byBillEnd)
+        : QString();
+    return compose(QStringLiteral("%1{0} IN (%2SELECT {1} FROM {2} WHERE %4{3} IN ({4})%3)")
+                       .arg(LineSearches::drive, LineSearches::linesBegin, LineSearches::regionEnd, byBill),
         { &bill, &lines.lineBill, &lines.from, &lines.reference, &lines.keys }, ValueType::Boolean, true);
 }
 
@@ -2260,12 +2299,23 @@ bool Renderer::likesOfOrigins(const Node &node, const ExpressionRules &rules)
         [&](const NodePtr &child) { return likesOfOrigins(*child, rules); });
 }
 
+namespace {
+// A like whose pattern is "%" alone, which holds for every text (an empty keyword).
+bool matchesEveryText(const Node &like)
+{
+    const QString &typed = like.children[1]->text;
+    return like.kind == NodeKind::Like && !like.negated && like.children[1]->kind == NodeKind::String
+        && !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c == u'%'; });
+}
+} // namespace
+
 bool Renderer::orLikes(const Node *where) const
 {
     if (!where || (where->kind != NodeKind::And && where->kind != NodeKind::Or))
         return false;
     return std::any_of(where->children.begin(), where->children.end(), [&](const NodePtr &child) {
-        return (where->kind == NodeKind::Or && m_positiveLikes.contains(child.get())) || orLikes(child.get());
+        return (where->kind == NodeKind::Or && m_positiveLikes.contains(child.get()) && !matchesEveryText(*child))
+            || orLikes(child.get());
     });
 }
 
@@ -2412,16 +2462,68 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     return holding;
 }
 
+std::optional<Piece> Renderer::originHeld(const Node &subject, const ExpressionRules &rules)
+{
+    if (subject.kind != NodeKind::Column)
+        return std::nullopt;
+    const ResolvedColumn resolved = resolveColumn(subject, rules);
+    const RelationInfo &view = *resolved.entry->relation;
+    // The origin of a column looked up by its key, where the column that names its row may be read.
+    const auto lookedUp = [&view](const ColumnInfo *column) -> const ColumnInfo::Origin * {
+        if (!column || !column->keyedOrigin)
+            return nullptr;
+        const ColumnInfo::Origin *origin = &*column->keyedOrigin;
+        const auto guarded = [&](const ColumnRead &read) { return read.columns.contains(origin->via); };
+        if (!origin->lookedUp || origin->table.isEmpty()
+            || std::any_of(view.access.columnReads.cbegin(), view.access.columnReads.cend(), guarded))
+            return nullptr;
+        return origin;
+    };
+    const ColumnInfo::Origin *origin = lookedUp(resolved.info);
+    const RelationInfo *joined = origin ? m_catalog.relation(origin->table) : nullptr;
+    if (!joined || !joined->column(origin->column))
+        return std::nullopt;
+    // A row named by a column of another row looked up (a goods item's brand): both read through the first's key.
+    QString throughTable = origin->throughTable;
+    QString throughKey = origin->throughKey;
+    QString throughColumn = origin->throughColumn;
+    QString viaColumn = origin->via;
+    if (throughTable.isEmpty()) {
+        if (const ColumnInfo::Origin *step = lookedUp(view.column(origin->via)); step && step->throughTable.isEmpty()) {
+            throughTable = step->table;
+            throughKey = step->key;
+            throughColumn = step->column;
+            viaColumn = step->via;
+        }
+    }
+    Node via(NodeKind::Column);
+    via.text = viaColumn;
+    via.qualifier = resolved.entry->qualifier;
+    via.position = subject.position;
+    const Piece holder = column(via, rules);
+    const QString shown = QStringLiteral("held.") + identifier(origin->column);
+    if (throughTable.isEmpty()) {
+        return compose(QStringLiteral("EXISTS (SELECT 1 FROM %1 held WHERE held.%2 = {0} AND %3 IS NOT NULL)")
+                           .arg(identifier(joined->name), identifier(origin->key), shown),
+            { &holder }, ValueType::Boolean, true);
+    }
+    return compose(QStringLiteral("EXISTS (SELECT 1 FROM %1 through JOIN %2 held ON held.%3 = through.%4 "
+                                  "WHERE through.%5 = {0} AND %6 IS NOT NULL)")
+                       .arg(identifier(throughTable), identifier(joined->name), identifier(origin->key),
+                           identifier(throughColumn), identifier(throughKey), shown),
+        { &holder }, ValueType::Boolean, true);
+}
+
 Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *parts)
 {
     // A pattern of "%" alone matches every text: the like holds wherever the value is not null (an empty keyword),
     // which needs no text folded for every row.
-    const QString &typed = node.children[1]->text;
-    if (!node.negated && node.children[1]->kind == NodeKind::String && !typed.isEmpty()
-        && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c == u'%'; })) {
+    if (matchesEveryText(node)) {
         const Piece subject = value(*node.children[0], rules);
         if (subject.type == ValueType::Blob)
             refuse(QStringLiteral("\"like\" does not apply to binary data"));
+        if (std::optional<Piece> held = originHeld(*node.children[0], rules))
+            return *held;
         const Piece tested = operand(subject);
         return compose(QStringLiteral("{0} IS NOT NULL"), { &tested }, ValueType::Boolean, true);
     }

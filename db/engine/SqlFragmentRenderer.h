@@ -193,6 +193,10 @@ private:
     Piece logical(const Node &node, const ExpressionRules &rules, LikeParts *halves = nullptr);
     // `parts`, where given, receives the two tests of a like that has candidates.
     Piece like(const Node &node, const ExpressionRules &rules, LikeParts *parts = nullptr);
+    // That a column a view of some rows shows from a row it looks up by its key (ColumnInfo::keyedOrigin, lookedUp)
+    // holds a value: that row's column tested through the key, so that the view's lookup, where nothing else reads
+    // it, is left out; none for another column.
+    std::optional<Piece> originHeld(const Node &subject, const ExpressionRules &rules);
     // A like's pattern as likeMatch takes it: on PostgreSQL a client's pattern (a string literal) that needs its
     // escape written with it (SqlFragmentFunctions::postgresLikePattern), and then `escaped` set.
     Piece likePattern(const Piece &pattern, bool *escaped) const;
@@ -201,7 +205,8 @@ private:
     // The likes that stand in `where` under its "and"s and "or"s alone: where a row whose like is unknown (null)
     // and one whose like is false are both left out.
     void notePositiveLikes(const Node *where);
-    // Whether such likes stand or-ed in `where` (a keyword looked for in several columns).
+    // Whether such likes stand or-ed in `where` (a keyword looked for in several columns); a like of "%" alone, which
+    // holds for every text, is none.
     bool orLikes(const Node *where) const;
     // Whether every like of `node` (outside its sub-selects) is a name of a joined row (likeOrigin).
     bool likesOfOrigins(const Node &node, const ExpressionRules &rules);

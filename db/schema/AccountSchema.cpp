@@ -247,9 +247,9 @@ QStringList fromParts(const QString &from)
 
 // Of a view of some rows of `table` read first under the alias "a" (View::someRowsOf), the rows each alias names by
 // its key: the table and the expression ("h.customerid") its key equals. A left join names its row by that alone; a
-// join may test more, as its row is there on every row of the view.
+// join may test more, as its row is there on every row of the view. `leftJoined` receives the aliases of left joins.
 QHash<QString, std::pair<QString, QString>> keyedJoins(
-    const QString &from, const RelationInfo &table, const SchemaCatalog &catalog)
+    const QString &from, const RelationInfo &table, const SchemaCatalog &catalog, QSet<QString> *leftJoined)
 {
     QHash<QString, std::pair<QString, QString>> joins;
     const QStringList parts = fromParts(from);
@@ -280,6 +280,8 @@ QHash<QString, std::pair<QString, QString>> keyedJoins(
                                                            : QString();
             if (!other.isEmpty() && !other.startsWith(alias + u'.')) {
                 joins.insert(alias, { looked->name, other });
+                if (left)
+                    leftJoined->insert(alias);
                 break;
             }
         }
@@ -320,7 +322,8 @@ void markKeyedOrigins(RelationInfo &relation, const View &view, const RelationIn
         QStringList items;
         for (const QString &item : shownItems)
             items << item.toLower();
-        const QHash<QString, std::pair<QString, QString>> joins = keyedJoins(from, table, catalog);
+        QSet<QString> leftJoined;
+        const QHash<QString, std::pair<QString, QString>> joins = keyedJoins(from, table, catalog, &leftJoined);
         for (qsizetype i = 0; i < relation.columns.size(); ++i) {
             std::optional<ColumnInfo::Origin> origin;
             const QRegularExpressionMatch named
@@ -345,6 +348,8 @@ void markKeyedOrigins(RelationInfo &relation, const View &view, const RelationIn
                 if (shown && shown->type == relation.columns.at(i).type && viaAt >= 0) {
                     origin = ColumnInfo::Origin { relation.columns.at(viaAt).name, looked->name, looked->keyColumn,
                         shown->name };
+                    origin->lookedUp
+                        = leftJoined.contains(row.key()) && (named == joins.constEnd() || leftJoined.contains(through));
                     if (named != joins.constEnd()) {
                         const RelationInfo *step = catalog.relation(named->first);
                         origin->throughTable = step->name;
@@ -358,7 +363,8 @@ void markKeyedOrigins(RelationInfo &relation, const View &view, const RelationIn
             const std::optional<ColumnInfo::Origin> &before = agreed[i];
             const bool same = origin && before && origin->via == before->via && origin->table == before->table
                 && origin->column == before->column && origin->throughTable == before->throughTable
-                && origin->throughColumn == before->throughColumn && origin->values == before->values;
+                && origin->throughColumn == before->throughColumn && origin->values == before->values
+                && origin->lookedUp == before->lookedUp;
             agreed[i] = first || same ? origin : std::nullopt;
         }
         first = false;
@@ -373,6 +379,8 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
 {
     RelationInfo relation = relationOf(view.name, view.columns, true,
         { .read = view.read, .columnReads = view.columnReads, .rows = view.rows }, SchemaDdl::statesNotNull);
+    if (view.countedIn)
+        relation.countedIn = QLatin1String(view.countedIn);
     if (view.someRowsOf) {
         const RelationInfo *table = catalog.relation(QLatin1String(view.someRowsOf));
         // A fault of the declarations, met on the first start.

@@ -350,8 +350,10 @@ std::vector<Table> billTables()
                             { "companyid", Integer }, { "chargetypeid", Integer }, { "chargeaccountid", Integer },
                             { "docno", Text } }),
             { { "billstate, billdate" }, { "billstate, empdate" }, { "chargeaccountid, billdate" } }),
-        billLines("ac_cashdetail", "cashdetailid", "cashid",
-            { { "chargeitemid", Integer }, { "amt", Amount, "NOT NULL DEFAULT 0" } }),
+        // The income and expense list finds the bills of a settlement item from its lines.
+        withIndexes(billLines("ac_cashdetail", "cashdetailid", "cashid",
+                        { { "chargeitemid", Integer }, { "amt", Amount, "NOT NULL DEFAULT 0" } }),
+            { { "chargeitemid, cashid" } }),
         withIndexes(billHead("ac_bankmove", "bankmoveid",
                         { { "outchargeaccountid", Integer }, { "inchargeaccountid", Integer },
                             { "amt", Amount, "NOT NULL DEFAULT 0" }, { "docno", Text } }),

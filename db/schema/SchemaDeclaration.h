@@ -121,6 +121,10 @@ struct View
     // lines of audited bills, say). A keyword looked for in its columns finds the rows through the keys its columns
     // show: a text of a row joined by its key is looked for among that table's rows alone.
     const char *someRowsOf = nullptr;
+    // A view of the same rows, each once, under the same key, whose columns hold what this view's columns of the same
+    // names hold, read by fewer joins (those left out each add at most one row, by its key, to a row): a count of
+    // this view's rows whose condition names only those columns counts that view's rows instead.
+    const char *countedIn = nullptr;
 };
 
 // A key column of a bill or line that names a row of a directory: every write of it must name a row that exists

@@ -4,6 +4,14 @@
 // read them. A number of an audited 入库 bill is in stock (billstate 0) until an audited 出库 row names it, then
 // gone (1); nothing else holds the state.
 
+// The numbers that came in, each with its state and goods.
+#define VELTRA_SERIAL_NUMBERS_IN                                                                                       \
+    "SELECT a.sndetailid, a.snid, a.sn, a.typeflag, CASE WHEN EXISTS (SELECT 1 FROM st_sndetail o JOIN st_sn p "       \
+    "ON p.snid = o.snid WHERE o.referbillid = a.sndetailid AND p.billtype = 1 AND p.billstate = 1) THEN 1 ELSE 0 "     \
+    "END, h.goodsid, g.tablecode, g.name, g.goodsmodal, u.name FROM st_sndetail a JOIN st_sn h ON h.snid = a.snid "    \
+    "LEFT JOIN aa_goods g ON h.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "                        \
+    "WHERE h.billtype = 0 AND h.billstate = 1"
+
 namespace SchemaDeclaration {
 
 namespace {
@@ -89,13 +97,7 @@ std::vector<View> serialViews()
             "CASE a.typeflag WHEN 1 THEN '序列号2' ELSE '序列号1' END FROM st_sndetail a",
             stockBillReaders({ u"1901702"_s, u"1901802"_s, u"1901902"_s }), nullptr, {}, {}, "st_sndetail" },
         // The numbers that came in: those still in stock are offered to 出库 bills.
-        { "v_st_sndetail_select1", numberColumns({}),
-            "SELECT d.sndetailid, d.snid, d.sn, d.typeflag, CASE WHEN EXISTS (SELECT 1 FROM st_sndetail o JOIN st_sn p "
-            "ON p.snid = o.snid WHERE o.referbillid = d.sndetailid AND p.billtype = 1 AND p.billstate = 1) THEN 1 "
-            "ELSE 0 END, "
-            "h.goodsid, g.tablecode, g.name, g.goodsmodal, u.name FROM st_sndetail d JOIN st_sn h ON h.snid = d.snid "
-            "LEFT JOIN aa_goods g ON h.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "
-            "WHERE h.billtype = 0 AND h.billstate = 1",
+        { "v_st_sndetail_select1", numberColumns({}), VELTRA_SERIAL_NUMBERS_IN,
             stockBillReaders({ u"1901702"_s, u"1901802"_s, u"1901902"_s }), nullptr, {}, {}, nullptr },
         // Each number with where it came in (the manufacturer of a purchase) and where it went out (the customer of
         // a sale and the sale's contact and invoice). The 出库 bill that took it is looked up row by row: at most
@@ -132,7 +134,12 @@ std::vector<View> serialViews()
             "LEFT JOIN ss_sale s ON oh.referbilltype IN (2, 3) AND s.saleid = oh.referbillid "
             "LEFT JOIN aa_company sc ON sc.companyid = s.customerid "
             "WHERE h.billtype = 0 AND h.billstate = 1",
-            stockBillReaders({ u"1901702"_s, u"1901802"_s, u"1901902"_s }), nullptr, {}, {}, nullptr },
+            stockBillReaders({ u"1901702"_s, u"1901802"_s, u"1901902"_s }), nullptr, {}, {}, nullptr, nullptr,
+            "v_st_sndetail_state1_rows" },
+        // The numbers of the state view as its counts read them: the joins of the state view left out here each add
+        // at most one row, by its key, to a number, and a number is gone where an audited 出库 row names it.
+        { "v_st_sndetail_state1_rows", numberColumns({}), VELTRA_SERIAL_NUMBERS_IN,
+            stockBillReaders({ u"1901702"_s, u"1901802"_s, u"1901902"_s }), nullptr, {}, {}, nullptr, "st_sndetail" },
     };
 }
 

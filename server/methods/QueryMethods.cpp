@@ -5,6 +5,8 @@
 #include "WireRequests.h"
 #include "query/QueryProcedures.h"
 
+#include <optional>
+
 namespace {
 using Kind = TServerMethods1::ParamKind;
 
@@ -35,14 +37,20 @@ QueryRequest queryOf(const QJsonArray &params)
 
 // Runs the query into the session's MyQuery; when it failed (logged), MyQuery is closed. A failure whose reason the
 // operator can act on (a result past its limit, a busy database) is the call's error: an empty list would pass for
-// the real rows.
-void runQuery(TServerMethods1 &session, const QueryRequest &query, int logCode)
+// the real rows. With `asText` the rows are held as the text they are sent as (Database::EncodedResults).
+void runQuery(TServerMethods1 &session, const QueryRequest &query, int logCode, bool asText = false)
 {
     session.closeQuery();
     MethodCall call(session, logCode, QString());
     // The condition is logged as it stands quoted inside the statement text.
     call.setLogContext({ query.table, { query.where, true } }, { query.fields, query.orderBy });
-    if (!call.run([&] { session.primeQuery(queryRows(call, query)); }, false) && !call.reason().isEmpty())
+    const auto run = [&] {
+        std::optional<Database::EncodedResults> encoded;
+        if (asText)
+            encoded.emplace(session.myConn());
+        session.primeQuery(queryRows(call, query));
+    };
+    if (!call.run(run, false) && !call.reason().isEmpty())
         throw RequestError(call.reason());
 }
 
@@ -56,7 +64,9 @@ QJsonValue getPackData(TServerMethods1 &session, const QJsonArray &params)
 QJsonValue getDataSet(TServerMethods1 &session, const QJsonArray &params)
 {
     const QueryRequest query = queryOf(params);
-    runQuery(session, query, 10002);
+    // A list read whole (a picker's thousands of items) leaves as the text its rows are held as, instead of a value
+    // per cell written out again: a page is a few rows either way.
+    runQuery(session, query, 10002, query.pageMode == 0);
     // Streamed: the rows leave with the reply; after a failure the caller receives no rows.
     const QJsonValue rows = session.providerRows();
     session.closeQuery();

@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -95,6 +96,9 @@ private Q_SLOTS:
     void editorSendsWhatChanged();
     void paymentEditorKeepsItsCaption();
     void pickerListsThePartnersOpenItems();
+    void pickerMenuTicks_data();
+    void pickerMenuTicks();
+    void pickedItemsMakeTheLinesOfTheirView();
     void businessDetailOpensTheSourceBill_data();
     void businessDetailOpensTheSourceBill();
     void businessDetailShowsAReceiptReadOnly();
@@ -544,6 +548,75 @@ void ReceiptsTest::pickerListsThePartnersOpenItems()
     QCOMPARE(byAmount.Confirmed, 1);
     QCOMPARE(byAmount.TickedCount, 1);
     QCOMPARE(byAmount.tickedItems().size(), 1);
+}
+
+void ReceiptsTest::pickerMenuTicks_data()
+{
+    QTest::addColumn<QList<int>>("tickedByHand"); // list rows
+    QTest::addColumn<QStringList>("commands"); // of the list's pop-up menu, in turn
+    QTest::addColumn<QStringList>("handedOver"); // the codes of the items the caller takes
+    const QStringList both { u"XS-9101"_s, u"XS-9102"_s };
+    QTest::newRow("全选") << QList<int>() << QStringList { u"全选"_s } << both;
+    QTest::newRow("全选 then 全清") << QList<int>() << QStringList { u"全选"_s, u"全清"_s } << QStringList();
+    QTest::newRow("反选 of one ticked") << QList<int> { 0 } << QStringList { u"反选"_s }
+                                        << QStringList { u"XS-9102"_s };
+    QTest::newRow("反选 twice") << QList<int> { 1 } << QStringList { u"反选"_s, u"反选"_s }
+                                << QStringList { u"XS-9102"_s };
+    QTest::newRow("全选 over ticked rows") << QList<int> { 0, 1 } << QStringList { u"全选"_s } << both;
+}
+
+// The pop-up menu ticks every item at once; the status bar and the caller see what it ticked.
+void ReceiptsTest::pickerMenuTicks()
+{
+    QFETCH(QList<int>, tickedByHand);
+    QFETCH(QStringList, commands);
+    QFETCH(QStringList, handedOver);
+    TForm_AC_Counteract_Select1 picker;
+    picker.CompanyId = partner;
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QCOMPARE(picker.ListView1->count(), 2);
+    for (const int row : tickedByHand)
+        picker.ListView1->setTicked(row, true);
+    for (const QString &command : commands) {
+        const QList<QAction *> actions = picker.PopupMenu1->actions();
+        const auto found = std::find_if(
+            actions.cbegin(), actions.cend(), [&command](const QAction *action) { return action->text() == command; });
+        QVERIFY2(found != actions.cend(), qPrintable(command));
+        (*found)->trigger();
+    }
+    QCOMPARE(picker.StatusBar1.at(2)->text(), u"已勾选：%1"_s.arg(handedOver.size()));
+    picker.ToolButton1->click();
+    QCOMPARE(picker.Confirmed, 1);
+    QCOMPARE(picker.TickedCount, handedOver.size());
+    QStringList codes;
+    for (const QVariantMap &item : picker.tickedItems())
+        codes << item.value(u"billcode"_s).toString();
+    QCOMPARE(codes, handedOver);
+}
+
+// The items the picker hands over make the same lines as the items read with every column of their view.
+void ReceiptsTest::pickedItemsMakeTheLinesOfTheirView()
+{
+    exec(
+        u"UPDATE ac_counteract SET remark = '分两次付', warndate = '2026-12-20', referamt = ? WHERE counteractid = ?"_s,
+        { amount(30), firstItem });
+    TForm_AC_Counteract_Select1 picker;
+    picker.CompanyId = partner;
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    for (int row = 0; row < picker.ListView1->count(); ++row)
+        picker.ListView1->setTicked(row, true);
+    picker.ToolButton1->click();
+    auto picked = entry();
+    picked->Lookups->set(HeadLookup::Partner, partner, u"维修部"_s);
+    picked->AddItems(picker.tickedItems());
+    const auto viewed = withItems();
+    const DataSet &lines = picked->DBGridEh2->rows()->dataSet();
+    QCOMPARE(lines.rowCount(), 2);
+    QCOMPARE(lines.value(0, u"remark"_s).toString(), u"分两次付"_s);
+    QCOMPARE(amountOf(lines.value(0, u"by_shouldamt"_s)), Money::fromInt(70));
+    QVERIFY(lines.sameRows(viewed->DBGridEh2->rows()->dataSet()));
 }
 
 void ReceiptsTest::businessDetailOpensTheSourceBill_data()

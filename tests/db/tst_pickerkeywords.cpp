@@ -90,27 +90,31 @@ void PickerKeywordTest::initTestCase()
     AccountSchema::seed(m_db, u"引用帐套"_s);
     m_db.exec(u"INSERT INTO aa_staff (staffid, tablecode, name) VALUES (9201, 'S1', '张_三'), (9202, 'S2', '李四')"_s);
     m_db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (9201, 'KH_1', 'O''Neil', 1), "
-              "(9202, 'KH%2', '百分之100%满意', 1), (9203, 'KH[3]', '王先生', 1)"_s);
+              "(9202, 'KH%2', '百分之100%满意', 1), (9203, 'KH[3]', '王先生', 1), (9204, NULL, '赵六', 1)"_s);
     m_db.exec(u"INSERT INTO aa_brand (brandid, name, namecode, useflag) VALUES (9201, '格''力', 'GL', 0), "
               "(9202, '美_的', 'MD', 0)"_s);
     m_db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, goodsmodal, goodsflag, brandid) VALUES "
               "(9201, 'G_1', '空调', 'KFR-35%', 1, 9201), (9202, 'G%2', '冰''箱', 'BCD_2', 1, 9202), "
               "(9203, 'G[3]', '阀门', NULL, 0, NULL)"_s);
     m_db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (9201, '门店仓', 0, 0)"_s);
-    // Two audited issues, an audited return and a pending issue, whose lines must never be found.
-    // Two audited issues of subsidy schemes, an audited return, a pending issue, whose lines must never be found, and
-    // an audited issue of the third scheme without lines.
+    // Two audited issues of subsidy schemes, an audited return, a pending issue, whose lines must never be found, an
+    // audited issue of the third scheme without lines, and two audited issues without texts of their own: of a
+    // customer without a code, whose line an empty keyword finds by his name alone, and of nobody, whose line without
+    // goods nothing finds.
     m_db.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, saletype, customerid, linkman, "
               "phone, adr, salesmanid) VALUES (9201, 'XS_1', '2026-11-01', 1, 0, 1, 9201, '李''四', '139%001', "
               "'人民路_1号', 9201), (9202, 'XS%2', '2026-11-02', 1, 0, 2, 9202, NULL, '[138]', NULL, 9202), "
               "(9203, 'TH''3', '2026-11-03', 1, 1, 1, 9203, '王_', NULL, '100%路', NULL), "
               "(9204, 'XS_4', '2026-11-04', 0, 0, 1, 9201, '李''四', '139%001', '人民路_1号', 9201), "
-              "(9205, 'XS%5', '2026-11-05', 1, 0, 3, 9203, '王_', NULL, NULL, NULL)"_s);
+              "(9205, 'XS%5', '2026-11-05', 1, 0, 3, 9203, '王_', NULL, NULL, NULL), "
+              "(9206, NULL, '2026-11-06', 1, 0, 0, 9204, NULL, NULL, NULL, NULL), "
+              "(9207, NULL, '2026-11-07', 1, 0, 0, NULL, NULL, NULL, NULL, NULL)"_s);
     m_db.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, remark) VALUES "
               "(9201, 9201, 9201, 9201, ?, '挂机_装'), (9202, 9201, 9202, 9201, ?, NULL), "
               "(9203, 9202, 9203, 9201, ?, '50%定金'), (9204, 9202, NULL, 9201, ?, 'O''Neil的'), "
-              "(9205, 9203, 9201, 9201, ?, '[退]'), (9206, 9204, 9201, 9201, ?, '挂机_装')"_s,
-        { one, one, one, 0, one, one });
+              "(9205, 9203, 9201, 9201, ?, '[退]'), (9206, 9204, 9201, 9201, ?, '挂机_装'), "
+              "(9207, 9206, NULL, 9201, ?, NULL), (9208, 9207, NULL, 9201, ?, NULL)"_s,
+        { one, one, one, 0, one, one, one, one });
     transaction.commit();
 }
 
@@ -184,8 +188,8 @@ void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds_data()
     QTest::newRow("a wildcard taken as text finds no other character") << lines << u"XS_"_s << QString() << 2;
     QTest::newRow("a text in no column") << lines << u"无此单据"_s << QString() << 0;
     QTest::newRow("a letter in many columns") << lines << u"G"_s << QString() << 4;
-    QTest::newRow("an empty keyword") << lines << QString() << issues << 3;
-    QTest::newRow("an empty keyword, every line") << lines << QString() << QString() << 5;
+    QTest::newRow("an empty keyword") << lines << QString() << issues << 4;
+    QTest::newRow("an empty keyword, every line") << lines << QString() << QString() << 6;
     QTest::newRow("a subsidy scheme's name") << sales << u"下乡"_s << QString() << 1;
     QTest::newRow("a scheme's whole name") << sales << u"以旧换新"_s << QString() << 1;
     QTest::newRow("a contact with an underscore") << sales << u"王_"_s << QString() << 1;
@@ -193,6 +197,7 @@ void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds_data()
     QTest::newRow("a quote in a customer's name") << sales << u"O'Neil"_s << QString() << 1;
     QTest::newRow("schemes of some sales") << sales << u"补贴"_s << u"saletype=3 and "_s << 1;
     QTest::newRow("no scheme's text") << sales << u"无此"_s << QString() << 0;
+    QTest::newRow("an empty keyword, every sale") << sales << QString() << QString() << 3;
 }
 
 // Each keyword is looked for by the keys of the rows holding it and, negated twice, in every row: the same rows in

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void query();
     void primedPageThenProvider();
     void pageNumberText();
+    void wholeListIsItsPages_data();
+    void wholeListIsItsPages();
     void failingQueryIsLogged_data();
     void failingQueryIsLogged();
     void hostileFragmentsChangeNothing_data();
@@ -66,6 +68,11 @@ void GenericMethodsTest::initTestCase()
         QCOMPARE(reply.value(0), QString());
         QVERIFY(reply.value(1).toInt() > 0);
     }
+    // Money accounts: amounts of four decimals and below zero, a name with a quote and a line break, no code.
+    m_set->exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, name, namecode, typeflag, amount) VALUES "
+                "(9301, '现金箱', 'XJ', 0, ?), (9302, '\"工行\"\n卡', NULL, 1, ?), (9303, '零余额', 'LY', 2, ?)"_s,
+        { QVariant::fromValue(*Money::parse(u"12345.6789")), QVariant::fromValue(*Money::parse(u"-0.5")),
+            QVariant::fromValue(Money()) });
 }
 
 void GenericMethodsTest::cleanupTestCase()
@@ -77,8 +84,9 @@ void GenericMethodsTest::cleanupTestCase()
 
 QStringList GenericMethodsTest::departments(const QString &condition, const QString &order)
 {
-    return genericColumn(m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
-                      args({ u"0"_s, u"aa_department a"_s, u"a.departmentid,a.name"_s, order, u"1"_s, condition })),
+    return genericColumn(
+        m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
+            args({ u"0"_s, u"aa_department a"_s, u"a.departmentid,a.name"_s, order, u"1"_s, condition })),
         QStringLiteral("name"));
 }
 
@@ -149,12 +157,49 @@ void GenericMethodsTest::pageNumberText()
 {
     auto page = [this](const QString &number) {
         return genericColumn(m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
-                          args({ u"1"_s, u"aa_department"_s, u"name"_s, u"departmentid"_s, number, u""_s })),
+                                 args({ u"1"_s, u"aa_department"_s, u"name"_s, u"departmentid"_s, number, u""_s })),
             QStringLiteral("name"));
     };
     QCOMPARE(page(QStringLiteral("01")), page(QStringLiteral("1")));
     QCOMPARE(page(QStringLiteral("3")), QStringList { u"ABC售后"_s });
     QVERIFY_THROWS_EXCEPTION(RemoteError, page(QStringLiteral("1.0")));
+}
+
+void GenericMethodsTest::wholeListIsItsPages_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("departments") << u"aa_department a"_s << u"departmentid"_s;
+    QTest::newRow("money accounts") << u"v_aa_chargeaccount a"_s << u"chargeaccountid"_s;
+}
+
+// A list read whole (sent as the text its rows are held in) holds the same fields and values as its pages read one
+// by one (sent value by value).
+void GenericMethodsTest::wholeListIsItsPages()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, order);
+    const DataSet whole
+        = m_session->callDataSet(u"AA_GetDataSet"_s, args({ u"0"_s, table, u"*"_s, order, u"1"_s, QString() }));
+    QVERIFY(whole.rowCount() >= 3);
+    DataSet pages;
+    for (int page = 1; pages.rowCount() < whole.rowCount(); ++page) {
+        const DataSet rows = m_session->callDataSet(
+            u"AA_GetDataSet"_s, args({ u"1"_s, table, u"*"_s, order, QString::number(page), QString() }));
+        QVERIFY(!rows.isEmpty());
+        if (page == 1)
+            pages = DataSet(rows.fields());
+        for (int row = 0; row < rows.rowCount(); ++row)
+            pages.appendRow(rows.row(row));
+    }
+    QCOMPARE(whole.fields().size(), pages.fields().size());
+    for (qsizetype i = 0; i < whole.fields().size(); ++i) {
+        const DataSet::Field &field = whole.fields().at(i);
+        QCOMPARE(field.name, pages.fields().at(i).name);
+        QCOMPARE(DataSet::typeName(field.type), DataSet::typeName(pages.fields().at(i).type));
+        QCOMPARE(field.scale, pages.fields().at(i).scale);
+    }
+    QVERIFY(whole.sameRows(pages));
 }
 
 void GenericMethodsTest::failingQueryIsLogged_data()

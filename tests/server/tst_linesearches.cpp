@@ -1,7 +1,8 @@
 // Bills searched by their lines through a real veltrahub process: a goods or store test in a bill list's exists over
 // its lines finds the same bills, in the same order, counted the same, as the same search read line by line (the
 // test written so that it is read as it stands) — typed quotes, % and _ literal, with the period and state
-// conditions the lists add, for few and for many lines, and for more goods found than are looked up one by one.
+// conditions the lists add, for few and for many lines, and for more goods found than are looked up one by one; so too
+// settlement items in the income and expense list.
 
 #include "ServerFixture.h"
 #include "TestRegistry.h"
@@ -16,6 +17,7 @@ constexpr int manyLinesGoods = 700; // its lines are more than SQLite looks up f
 constexpr int manyLines = 2100;
 constexpr int alikeGoods = 600; // goods "同名N": more than are written into a statement
 constexpr int firstAlike = 1000;
+constexpr int cashBills = 1000; // income and expense bills, three lines of one item on each bill but every fourth
 
 QList<int> keysOf(const DataSet &rows, const QString &key)
 {
@@ -73,6 +75,8 @@ void LineSearchTest::initTestCase()
     set.exec(u"DELETE FROM st_inout"_s);
     set.exec(u"DELETE FROM ss_orderdetail"_s);
     set.exec(u"DELETE FROM ss_order"_s);
+    set.exec(u"DELETE FROM ac_cashdetail"_s);
+    set.exec(u"DELETE FROM ac_cash"_s);
     const QStringList names { u"O'Neil冰箱"_s, u"50%折扣机"_s, u"500折扣机"_s, u"a_b空调"_s, u"axb空调"_s,
         u"[旧]洗衣机"_s, u"普通彩电"_s };
     for (int g = 0; g < names.size(); ++g) {
@@ -141,6 +145,19 @@ void LineSearchTest::initTestCase()
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
              "SELECT 10000 + i, 36 + i % 5, ?, 1 FROM n"_s,
         { manyLines, manyLinesGoods });
+    // Income and expense bills of settlement items: 批量费用 on three lines of each bill but every fourth (more
+    // lines than SQLite looks up from the lines, on most bills), then 房租 on the even bills and O'水电 on the odd.
+    set.exec(u"INSERT INTO aa_chargeitem (chargeitemid, name, namecode, typeflag) VALUES (951, '批量费用', 'plfy', 1), "
+             "(952, '房租', 'fz', 1), (953, 'O''水电', 'sd', 1)"_s);
+    set.exec(u"INSERT INTO ac_cash (cashid, billcode, billdate, billstate, billtype, amt) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "SELECT i, 'LSC' || i, '2020-02-01', i % 3 % 2, 1, 0 FROM n"_s,
+        { cashBills });
+    set.exec(u"INSERT INTO ac_cashdetail (cashdetailid, cashid, chargeitemid, amt) "
+             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "SELECT i + 1, i / 4 + 1, CASE WHEN i % 4 < 3 THEN 951 ELSE 953 - i / 4 % 2 END, 0 FROM n "
+             "WHERE i % 4 = 3 OR (i / 4 + 1) % 4 <> 0"_s,
+        { cashBills * 4 - 1 });
 }
 
 void LineSearchTest::cleanupTestCase()
@@ -252,6 +269,20 @@ void LineSearchTest::findsWhatTheLinesHold_data()
         << p << k << byProvider(u"厂[%]"_s, u" and purchaseid>0"_s) << QList<int> { 4, 7 } << QList<int> { 3 };
     QTest::newRow("more partners than are looked up")
         << p << k << byProvider(u"同厂"_s) << QList<int> { 2, 5 } << QList<int> { 1, 3 };
+    const auto byItem = [](const QString &text, const QString &rest = QString()) {
+        return u" exists (select 1 from ac_cashdetail x left join aa_chargeitem y on x.chargeitemid=y.chargeitemid "
+               "where a.cashid=x.cashid and (y.name like '%"_s
+            + text + u"%' or y.namecode like '%"_s + text + u"%'))"_s + rest;
+    };
+    const QString c = u"v_ac_cash a"_s;
+    const QString ck = u"cashid"_s;
+    QTest::newRow("an item on many lines of most bills")
+        << c << ck << byItem(u"批量"_s, u" and a.cashid>0"_s) << QList<int> { 999, 1, 2 } << QList<int> { 1000, 4 };
+    QTest::newRow("an item on many lines, pending")
+        << c << ck << byItem(u"plfy"_s, u" and billstate=0"_s) << QList<int> { 999, 3 } << QList<int> { 996, 1 };
+    QTest::newRow("an item on the even bills")
+        << c << ck << byItem(u"房租"_s) << QList<int> { 1000, 2 } << QList<int> { 999 };
+    QTest::newRow("an item with a quote") << c << ck << byItem(u"O''水"_s) << QList<int> { 999, 1 } << QList<int> { 2 };
     QTest::newRow("one partner of them") << p << k << byProvider(u"同厂8"_s, u" and billstate=1"_s) << QList<int> { 8 }
                                          << QList<int> { 2 };
     // The one customer of every order: the kept counts of the orders answer for the rows its search finds.

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void stepsNeedTheirRights_data();
     void stepsNeedTheirRights();
     void randomSequenceKeepsEachNumberInStockOnce();
+    void stateCountsAreThoseOfTheRows_data();
+    void stateCountsAreThoseOfTheRows();
 
 private:
     QStringList save(const BillSave &request, int staff = administrator)
@@ -103,8 +105,11 @@ private:
     // "goods|list|number|state" of every number the state view lists, in key order.
     QStringList states();
     void grant(const QStringList &codes);
+    // Audited and pending bills of both directions whose numbers the state view counts (made once).
+    void makeStateNumbers();
 
     std::unique_ptr<ServerProcess> m_server;
+    bool m_stateNumbers = false;
     std::unique_ptr<Database> m_set;
     std::unique_ptr<StaffSessions> m_sessions;
     GroupRights m_rights { serialClerkGroup };
@@ -532,6 +537,59 @@ void SerialPostingsTest::randomSequenceKeepsEachNumberInStockOnce()
     }
     check();
     QCOMPARE(count(u"SELECT count(*) FROM v_st_sndetail_select1 WHERE billstate = 0"_s), 0);
+}
+
+void SerialPostingsTest::makeStateNumbers()
+{
+    if (m_stateNumbers)
+        return;
+    m_stateNumbers = true;
+    const QStringList washers = save(
+        serialSave(0, inoutLine(washer, 0), washer, { { 0, u"C-1"_s }, { 1, u"C-1-O"_s }, { 0, u"C-2"_s } }).pass());
+    QCOMPARE(washers.value(0), QString());
+    QCOMPARE(save(serialSave(0, inoutLine(cooler, 0), cooler, { { 0, u"K-1"_s }, { 1, u"K-2"_s } }).pass()).value(0),
+        QString());
+    QCOMPARE(save(serialSave(0, inoutLine(washer, 0), washer, { { 0, u"C-9"_s } })).value(0), QString());
+    const int washersBill = washers.value(1).toInt();
+    QCOMPARE(save(serialSave(1, inoutLine(washer, 1), washer, { { 0, u"C-2"_s, rowOf(washersBill, u"C-2"_s) } }).pass())
+                 .value(0),
+        QString());
+    const int k1 = m_set->scalar(u"SELECT sndetailid FROM st_sndetail WHERE sn = 'K-1'"_s).toInt();
+    QCOMPARE(save(serialSave(1, inoutLine(cooler, 1), cooler, { { 0, u"K-1"_s, k1 } })).value(0), QString());
+}
+
+// The numbers of audited 入库 bills: C-1, C-1-O (list 2) and C-2 of the washer, C-2 taken out by an audited 出库
+// bill; K-1 and K-2 (list 2) of the cooler, K-1 named by a pending 出库 bill. A pending 入库 bill's C-9 is none.
+void SerialPostingsTest::stateCountsAreThoseOfTheRows_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("numbers");
+    QTest::newRow("list 1") << u" 1=1 and typeflag=0"_s << 3;
+    QTest::newRow("list 2") << u" 1=1 and typeflag=1"_s << 2;
+    QTest::newRow("both lists") << u" 1=1 and sndetailid>0"_s << 5;
+    QTest::newRow("in stock") << u"billstate=0"_s << 4;
+    QTest::newRow("gone") << u"billstate=1"_s << 1;
+    QTest::newRow("a goods code") << u" a.by_goodsno like '%XY%' and typeflag=0"_s << 2;
+    QTest::newRow("a goods name in stock") << u" a.by_goodsname like '%空调%' and sndetailid>0 and billstate=0"_s << 2;
+    QTest::newRow("a goods model, list 2") << u" a.by_goodsmodal like '%KFR%' and typeflag=1"_s << 1;
+    QTest::newRow("a customer") << u" (a.by_outcustomer like '%无此%' or a.by_outcustomercode like '%无此%')"_s << 0;
+    QTest::newRow("a state's text") << u" a.by_state = '离库' and typeflag=0"_s << 1;
+}
+
+// A count of the state view is its rows, however it is counted.
+void SerialPostingsTest::stateCountsAreThoseOfTheRows()
+{
+    QFETCH(QString, where);
+    QFETCH(int, numbers);
+    makeStateNumbers();
+    const QString view = u"v_st_sndetail_state1 a"_s;
+    RemoteConnection &session = m_sessions->as(administrator);
+    const DataSet rows = session.callDataSet(
+        u"AA_GetDataSet"_s, args({ u"0"_s, view, u"sndetailid"_s, u"sndetailid asc"_s, u"1"_s, where }));
+    QCOMPARE(rows.rowCount(), numbers);
+    const QStringList counts
+        = session.callArray(u"AA_GetRowsPages"_s, args({ u"2"_s, view, u"*"_s, u"sndetailid asc"_s, u"1"_s, where }));
+    QCOMPARE(counts.value(1).toInt(), numbers);
 }
 
 VELTRA_TEST_CLASS(SerialPostingsTest)
