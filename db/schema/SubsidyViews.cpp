@@ -12,12 +12,12 @@ namespace {
     "CASE " column " WHEN 1 THEN '家电下乡' WHEN 2 THEN '以旧换新' WHEN 3 THEN '节能补贴' END"
 
 // The subsidy that audited returns took back from the sale `sale` names, by the issue lines its lines quote: each
-// row of a view looks up the returns of its own lines alone (through the lines' index of what they quote), so that a
-// page of sales reads no other returns. The lines of the sale are read first (CROSS JOIN: SQLite's outer loop).
+// row of a view looks up the returns of each of its own lines by that line (the lines' index of the kind and the
+// line they quote), so that a page of sales reads no other returns, whatever either planner guesses of the returns.
 #define VELTRA_RETURNED_SUBSIDY(sale)                                                                                  \
-    "coalesce((SELECT sum(r.subsidy) FROM ss_saledetail q CROSS JOIN ss_saledetail r CROSS JOIN ss_sale h "            \
-    "WHERE q.saleid = " sale " AND r.referbillid = q.saledetailid AND r.referbilltype = 2 AND h.saleid = r.saleid "    \
-    "AND h.billstate = 1 AND h.billtype = 1), 0)"
+    "coalesce((SELECT sum((SELECT sum(r.subsidy) FROM ss_saledetail r JOIN ss_sale h ON h.saleid = r.saleid "          \
+    "WHERE r.referbilltype = 2 AND r.referbillid = q.saledetailid AND h.billstate = 1 AND h.billtype = 1)) "           \
+    "FROM ss_saledetail q WHERE q.saleid = " sale "), 0)"
 
 // The audited issues of the subsidy schemes, `state` naming the bill's state.
 #define VELTRA_SALE_KIND VELTRA_SUBSIDY_KIND_NAME("a.saletype")
