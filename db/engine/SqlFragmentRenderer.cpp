@@ -729,6 +729,21 @@ bool namesColumnsOf(const Node &node, const RelationInfo &relation, const QStrin
 }
 }
 
+namespace {
+// The terms of a condition's top-level "and", or the condition as its one term; none for no condition.
+std::vector<const Node *> andTerms(const Node *where)
+{
+    std::vector<const Node *> terms;
+    if (where && where->kind == NodeKind::And) {
+        for (const NodePtr &child : where->children)
+            terms.push_back(child.get());
+    } else if (where) {
+        terms.push_back(where);
+    }
+    return terms;
+}
+} // namespace
+
 RenderedSql Renderer::count(const FromClause &from, const Node *where)
 {
     RenderedSql counted = countRows(from, where);
@@ -777,13 +792,7 @@ std::optional<Piece> Renderer::partnerCount(const FromClause &from, const Node *
     const RelationInfo *table = relation.isView ? m_catalog.relation(relation.rowsTable) : &relation;
     if (!table || table->keyColumn.isEmpty())
         return std::nullopt;
-    std::vector<const Node *> terms;
-    if (where->kind == NodeKind::And) {
-        for (const NodePtr &child : where->children)
-            terms.push_back(child.get());
-    } else {
-        terms.push_back(where);
-    }
+    const std::vector<const Node *> terms = andTerms(where);
     const Node *search = nullptr;
     QString partner;
     for (const Node *term : terms) {
@@ -1376,13 +1385,7 @@ std::optional<Piece> Renderer::keptCount(
     const RelationInfo *table = relation.isView ? m_catalog.relation(relation.rowsTable) : &relation;
     if (!table || table->countedBy.isEmpty() || m_access.readableRows(relation))
         return std::nullopt;
-    std::vector<const Node *> terms;
-    if (where && where->kind == NodeKind::And) {
-        for (const NodePtr &child : where->children)
-            terms.push_back(child.get());
-    } else if (where) {
-        terms.push_back(where);
-    }
+    const std::vector<const Node *> terms = andTerms(where);
     // The terms of the top-level "and": the flag compared with whole numbers, the key from a whole number up (the
     // rows below it, few, are counted and taken off), and terms that hold for every row.
     QStringList flagTests; // the comparisons, "%1" standing for the flag
@@ -1637,13 +1640,7 @@ std::optional<Piece> Renderer::linesCount(const Scope::Entry &table, const Node 
     const bool everyRowOnce = !relation.isView || !relation.rowsTable.isEmpty();
     if (!where || !everyRowOnce || relation.keyColumn.isEmpty() || m_access.readableRows(relation))
         return std::nullopt;
-    std::vector<const Node *> terms;
-    if (where->kind == NodeKind::And) {
-        for (const NodePtr &child : where->children)
-            terms.push_back(child.get());
-    } else {
-        terms.push_back(where);
-    }
+    const std::vector<const Node *> terms = andTerms(where);
     const auto isKey = [&](const Node &column) {
         const ResolvedColumn resolved = resolveColumn(column, rules);
         return resolved.entry == &table && resolved.info->name == relation.keyColumn;
