@@ -129,6 +129,9 @@ View reconciliationView()
         "ss_checkaccount" };
 }
 
+#define VELTRA_LINE_SALE_KIND VELTRA_SUBSIDY_KIND_NAME("s.saletype")
+#define VELTRA_LINE_SALE_RETURNED VELTRA_RETURNED_SUBSIDY("a.saleid")
+
 // The lines with their sales as sold and returned (the claims of other bills are not folded in here).
 View reconciliationLinesView()
 {
@@ -153,18 +156,13 @@ View reconciliationLinesView()
             { "by_baksubsidy", Amount },
         },
         "SELECT a.checkaccountdetailid, a.checkaccountid, a.saleid, a.amt, a.idcard, a.changedocno, a.remark, "
-        "s.billcode, s.billdate, " VELTRA_SUBSIDY_KIND_NAME("s.saletype") ", c.name, s.linkman, s.phone, s.adr, "
-                                                                          "coalesce(s.subsidyamt, "
-                                                                          "0), " VELTRA_RETURNED_SUBSIDY(
-                                                                              "a.saleid") " FROM ss_checkaccountdetail "
-                                                                                          "a "
-                                                                                          "LEFT JOIN ss_sale s ON "
-                                                                                          "s.saleid = a.saleid LEFT "
-                                                                                          "JOIN aa_company c ON "
-                                                                                          "s.customerid = "
-                                                                                          "c.companyid",
+        "s.billcode, s.billdate, " VELTRA_LINE_SALE_KIND ", c.name, s.linkman, s.phone, s.adr, "
+        "coalesce(s.subsidyamt, 0), " VELTRA_LINE_SALE_RETURNED " FROM ss_checkaccountdetail a "
+        "LEFT JOIN ss_sale s ON s.saleid = a.saleid LEFT JOIN aa_company c ON s.customerid = c.companyid",
         reconciliationReaders(), nullptr, {}, {}, "ss_checkaccountdetail" };
 }
+#undef VELTRA_LINE_SALE_RETURNED
+#undef VELTRA_LINE_SALE_KIND
 #undef VELTRA_CLAIMABLE_SALES
 #undef VELTRA_SALE_RETURNED
 #undef VELTRA_SALE_KIND
