@@ -729,7 +729,119 @@ bool namesColumnsOf(const Node &node, const RelationInfo &relation, const QStrin
 }
 }
 
+namespace {
+// The terms of a condition's top-level "and", or the condition as its one term; none for no condition.
+std::vector<const Node *> andTerms(const Node *where)
+{
+    std::vector<const Node *> terms;
+    if (where && where->kind == NodeKind::And) {
+        for (const NodePtr &child : where->children)
+            terms.push_back(child.get());
+    } else if (where) {
+        terms.push_back(where);
+    }
+    return terms;
+}
+} // namespace
+
 RenderedSql Renderer::count(const FromClause &from, const Node *where)
+{
+    RenderedSql counted = countRows(from, where);
+    if (from.joins.empty()) {
+        Piece rows;
+        rows.sql = counted.text;
+        rows.bindings = counted.bindings;
+        if (const std::optional<Piece> partners = partnerCount(from, where, rows)) {
+            const Database::Plan plan = counted.plan;
+            counted = finish(*partners);
+            counted.plan = plan;
+        }
+    }
+    return counted;
+}
+
+std::optional<QString> Renderer::partnerColumn(const Node &term, const ExpressionRules &rules)
+{
+    if (term.kind == NodeKind::Like) {
+        const std::optional<LikeOrigin> found = likeOrigin(term, rules);
+        if (!found || !found->joined || !found->origin->values.isEmpty() || !found->origin->throughTable.isEmpty())
+            return std::nullopt;
+        return found->origin->via;
+    }
+    if (term.kind != NodeKind::Or || term.children.empty())
+        return std::nullopt;
+    std::optional<QString> column;
+    for (const NodePtr &child : term.children) {
+        const std::optional<QString> each = partnerColumn(*child, rules);
+        if (!each || (column && *column != *each))
+            return std::nullopt;
+        column = each;
+    }
+    return column;
+}
+
+std::optional<Piece> Renderer::partnerCount(const FromClause &from, const Node *where, const Piece &counted)
+{
+    if (!where)
+        return std::nullopt;
+    Scope scope;
+    fromClause(from, scope);
+    const ExpressionRules rules { &scope, true, false };
+    const Scope::Entry &entry = scope.entries.front();
+    const RelationInfo &relation = *entry.relation;
+    const RelationInfo *table = relation.isView ? m_catalog.relation(relation.rowsTable) : &relation;
+    if (!table || table->keyColumn.isEmpty())
+        return std::nullopt;
+    const std::vector<const Node *> terms = andTerms(where);
+    const Node *search = nullptr;
+    QString partner;
+    for (const Node *term : terms) {
+        const std::optional<QString> column = partnerColumn(*term, rules);
+        if (!column)
+            continue;
+        if (search)
+            return std::nullopt;
+        search = term;
+        partner = *column;
+    }
+    // Each partner's first row is read through the column's index.
+    if (!search || !table->indexLeads.contains(partner))
+        return std::nullopt;
+    const std::optional<Piece> kept = keptCount(entry, where, rules, search);
+    if (!kept)
+        return std::nullopt;
+    // The partners of the rows one by one through the index, up to one more than the few that every search of a
+    // name reads before it counts (rows of more partners are counted as they are); a row of each, and one without a
+    // partner, is tested: the test reads the row's partner alone.
+    m_slot = QStringLiteral("condition");
+    const Piece found = predicate(*search, rules);
+    const QString rows = identifier(table->name);
+    const QString column = identifier(partner);
+    const QString key = identifier(table->keyColumn);
+    constexpr int most = 64;
+    const QString partners
+        = QStringLiteral("WITH RECURSIVE partners (id, n) AS (SELECT min(%2), 1 FROM %1 UNION ALL SELECT (SELECT "
+                         "min(p.%2) FROM %1 p WHERE p.%2 > partners.id), partners.n + 1 FROM partners WHERE "
+                         "partners.id IS NOT NULL AND partners.n <= %3) ")
+              .arg(rows, column)
+              .arg(most);
+    const QString firstRows = QStringLiteral("SELECT (SELECT r.%3 FROM %1 r WHERE r.%2 = partners.id LIMIT 1) FROM "
+                                             "partners WHERE partners.id IS NOT NULL UNION ALL SELECT (SELECT r.%3 "
+                                             "FROM %1 r WHERE r.%2 IS NULL LIMIT 1)")
+                                  .arg(rows, column, key);
+    const QString qualifier = identifier(entry.qualifier);
+    const Piece everyRow = compose(
+        QStringLiteral("(%1SELECT CASE WHEN max(partners.n) > %2 THEN 0 WHEN EXISTS (SELECT 1 FROM %3 %4 WHERE "
+                       "%4.%5 IN (%6) AND ({0}) IS NOT TRUE) THEN 0 ELSE 1 END FROM partners) = 1")
+            .arg(partners)
+            .arg(most)
+            .arg(rows, qualifier, key, firstRows),
+        { &found }, ValueType::Boolean);
+    return compose(QStringLiteral("SELECT CASE WHEN {0} THEN ({1}) ELSE ({2}) END"), { &everyRow, &*kept, &counted },
+        ValueType::Null);
+}
+
+RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
 {
     // A view counted in a view of its rows by fewer joins (RelationInfo::countedIn), under the same name, where both
     // are read whole by whoever reads them.
@@ -1266,26 +1378,21 @@ bool alwaysTrue(const Node &term)
 }
 }
 
-std::optional<Piece> Renderer::keptCount(const Scope::Entry &entry, const Node *where, const ExpressionRules &rules)
+std::optional<Piece> Renderer::keptCount(
+    const Scope::Entry &entry, const Node *where, const ExpressionRules &rules, const Node *besides)
 {
     const RelationInfo &relation = *entry.relation;
     const RelationInfo *table = relation.isView ? m_catalog.relation(relation.rowsTable) : &relation;
     if (!table || table->countedBy.isEmpty() || m_access.readableRows(relation))
         return std::nullopt;
-    std::vector<const Node *> terms;
-    if (where && where->kind == NodeKind::And) {
-        for (const NodePtr &child : where->children)
-            terms.push_back(child.get());
-    } else if (where) {
-        terms.push_back(where);
-    }
+    const std::vector<const Node *> terms = andTerms(where);
     // The terms of the top-level "and": the flag compared with whole numbers, the key from a whole number up (the
     // rows below it, few, are counted and taken off), and terms that hold for every row.
     QStringList flagTests; // the comparisons, "%1" standing for the flag
     QVariantList flagValues;
     std::optional<WholeBound> keyFrom;
     for (const Node *term : terms) {
-        if (alwaysTrue(*term))
+        if (alwaysTrue(*term) || term == besides)
             continue;
         const std::optional<WholeBound> bound = wholeBound(*term);
         if (!bound)
@@ -1533,13 +1640,7 @@ std::optional<Piece> Renderer::linesCount(const Scope::Entry &table, const Node 
     const bool everyRowOnce = !relation.isView || !relation.rowsTable.isEmpty();
     if (!where || !everyRowOnce || relation.keyColumn.isEmpty() || m_access.readableRows(relation))
         return std::nullopt;
-    std::vector<const Node *> terms;
-    if (where->kind == NodeKind::And) {
-        for (const NodePtr &child : where->children)
-            terms.push_back(child.get());
-    } else {
-        terms.push_back(where);
-    }
+    const std::vector<const Node *> terms = andTerms(where);
     const auto isKey = [&](const Node &column) {
         const ResolvedColumn resolved = resolveColumn(column, rules);
         return resolved.entry == &table && resolved.info->name == relation.keyColumn;

@@ -152,7 +152,16 @@ private:
     // The count of a table the database keeps counted by a flag (RelationInfo::countedBy), or of a view of every row
     // of one, where the caller reads every row and the condition is none or that flag equal to a number: read from
     // the kept counts instead of the rows.
-    std::optional<Piece> keptCount(const Scope::Entry &entry, const Node *where, const ExpressionRules &rules);
+    // `besides`: a term of the condition's top-level "and" left to the caller.
+    std::optional<Piece> keptCount(
+        const Scope::Entry &entry, const Node *where, const ExpressionRules &rules, const Node *besides = nullptr);
+    // The rows of a search of a partner's name a bill list shows (a like, or like or-ed with like, of names of rows
+    // joined by one indexed column) and of terms the kept counts answer: where the partners found name every row
+    // of the table, which the index tells from one row of each partner, the kept count; else `counted`.
+    std::optional<Piece> partnerCount(const FromClause &from, const Node *where, const Piece &counted);
+    // The column of the view's table by which each like of `term` finds its rows, where all find them by one.
+    std::optional<QString> partnerColumn(const Node &term, const ExpressionRules &rules);
+    RenderedSql countRows(const FromClause &from, const Node *where);
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);

@@ -422,6 +422,10 @@ struct Derived
                 [&table](const Column &column) { return SchemaDdl::isNotNull(table, column); });
             if (table.countedBy)
                 relation.countedBy = QLatin1String(table.countedBy);
+            for (const Index &index : table.indexes) {
+                if (!index.where && !index.sqliteOnly && !index.postgresOnly && !index.byDay)
+                    relation.indexLeads << QString::fromLatin1(index.columns).section(u',', 0, 0).trimmed().toLower();
+            }
             catalog.addRelation(std::move(relation));
             columnsByName.insert(QLatin1String(table.name), &table.columns);
         }

@@ -253,7 +253,9 @@ std::vector<Table> billTables()
                         { "adr", Text }, { "myno", Text } }),
                 { { "billstate, billdate" }, { "billstate, empdate" } }),
             { "customerid", "salesmanid" }),
-        // The returns of a sale's lines are found by the lines they quote (the subsidy they take back).
+        // The returns of a sale's lines are found by the lines they quote (the subsidy they take back), also where a
+        // view reads each sale's returns by its own lines: PostgreSQL, guessing few returns among the lines, would
+        // otherwise read every line for each sale rather than the index of what they quote.
         searchedLines(withIndexes(
             goodsLines("ss_saledetail", "saledetailid", "saleid",
                 goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },
@@ -261,7 +263,7 @@ std::vector<Table> billTables()
                     { "deliver", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
                     { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "install", Flag }, { "qift", Flag },
                     { "salesmanid", Integer }, { "integral", Amount, "NOT NULL DEFAULT 0" } })),
-            { { "referbillid" } })),
+            { { "referbillid" }, { "referbilltype, referbillid" } })),
         // The promotions granted on a sale: an item of the promotion dictionary (discid) or, on older bills, a name.
         billLines("ss_discdetail", "discdetailid", "saleid",
             { { "name", Text }, { "amt", Amount, "NOT NULL DEFAULT 0" }, { "discid", Integer } }),

@@ -11,11 +11,23 @@ namespace {
 #define VELTRA_SUBSIDY_KIND_NAME(column)                                                                               \
     "CASE " column " WHEN 1 THEN '家电下乡' WHEN 2 THEN '以旧换新' WHEN 3 THEN '节能补贴' END"
 
-// The subsidy that audited returns took back from each sale, by the issue lines their lines quote.
-#define VELTRA_RETURNED_SUBSIDY                                                                                        \
-    "(SELECT q.saleid, sum(r.subsidy) AS subsidy FROM ss_saledetail r JOIN ss_sale h ON h.saleid = r.saleid AND "      \
-    "h.billstate = 1 AND h.billtype = 1 JOIN ss_saledetail q ON q.saledetailid = r.referbillid "                       \
-    "WHERE r.referbilltype = 2 GROUP BY q.saleid)"
+// The subsidy that audited returns took back from the sale `sale` names, by the issue lines its lines quote: each
+// row of a view looks up the returns of each of its own lines by that line (the lines' index of the kind and the
+// line they quote), so that a page of sales reads no other returns, whatever either planner guesses of the returns.
+#define VELTRA_RETURNED_SUBSIDY(sale)                                                                                  \
+    "coalesce((SELECT sum((SELECT sum(r.subsidy) FROM ss_saledetail r JOIN ss_sale h ON h.saleid = r.saleid "          \
+    "WHERE r.referbilltype = 2 AND r.referbillid = q.saledetailid AND h.billstate = 1 AND h.billtype = 1)) "           \
+    "FROM ss_saledetail q WHERE q.saleid = " sale "), 0)"
+
+// The audited issues of the subsidy schemes, `state` naming the bill's state.
+#define VELTRA_SALE_KIND VELTRA_SUBSIDY_KIND_NAME("a.saletype")
+#define VELTRA_SALE_RETURNED VELTRA_RETURNED_SUBSIDY("a.saleid")
+#define VELTRA_CLAIMABLE_SALES(state)                                                                                  \
+    "SELECT a.saleid, a.billcode, a.billdate, a.saletype, " VELTRA_SALE_KIND ", a.customerid, c.name, c.tablecode, "   \
+    "a.linkman, a.phone, a.adr, a.subsidyamt, " VELTRA_SALE_RETURNED " + a.checkamt, a.checkamt, a.departmentid, "     \
+    "d.name, a.salesmanid, m.name, a.remark FROM ss_sale a LEFT JOIN aa_company c ON a.customerid = c.companyid "      \
+    "LEFT JOIN aa_department d ON a.departmentid = d.departmentid LEFT JOIN aa_staff m ON a.salesmanid = m.staffid "   \
+    "WHERE " state " = 1 AND a.billtype = 0 AND a.saletype IN (1, 2, 3)"
 
 // Who reads the balance of a reconciliation's counterparty: the partners' readers and the reconciliation forms.
 Grant reconciliationBalanceReaders()
@@ -53,15 +65,9 @@ View claimableSalesView()
             { "by_salesman", Text },
             { "remark", Text },
         },
-        "SELECT a.saleid, a.billcode, a.billdate, a.saletype, " VELTRA_SUBSIDY_KIND_NAME(
-            "a.saletype") ", a.customerid, c.name, c.tablecode, a.linkman, a.phone, a.adr, a.subsidyamt, "
-                          "coalesce(r.subsidy, 0) + a.checkamt, a.checkamt, a.departmentid, d.name, a.salesmanid, "
-                          "m.name, a.remark "
-                          "FROM ss_sale a LEFT JOIN aa_company c ON a.customerid = c.companyid "
-                          "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
-                          "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN " VELTRA_RETURNED_SUBSIDY " r "
-                          "ON r.saleid = a.saleid WHERE a.billstate = 1 AND a.billtype = 0 AND a.saletype IN (1, 2, 3)",
-        saleReaders(), nullptr, {}, {}, nullptr, "ss_sale" };
+        VELTRA_CLAIMABLE_SALES("a.billstate"), saleReaders(),
+        // SQLite reads the rows of a page by their keys, not every audited bill through the index of the states.
+        VELTRA_CLAIMABLE_SALES("+a.billstate"), {}, {}, nullptr, "ss_sale" };
 }
 
 View reconciliationView()
@@ -123,6 +129,9 @@ View reconciliationView()
         "ss_checkaccount" };
 }
 
+#define VELTRA_LINE_SALE_KIND VELTRA_SUBSIDY_KIND_NAME("s.saletype")
+#define VELTRA_LINE_SALE_RETURNED VELTRA_RETURNED_SUBSIDY("a.saleid")
+
 // The lines with their sales as sold and returned (the claims of other bills are not folded in here).
 View reconciliationLinesView()
 {
@@ -147,14 +156,16 @@ View reconciliationLinesView()
             { "by_baksubsidy", Amount },
         },
         "SELECT a.checkaccountdetailid, a.checkaccountid, a.saleid, a.amt, a.idcard, a.changedocno, a.remark, "
-        "s.billcode, s.billdate, " VELTRA_SUBSIDY_KIND_NAME(
-            "s.saletype") ", c.name, s.linkman, s.phone, s.adr, coalesce(s.subsidyamt, 0), coalesce(r.subsidy, 0) "
-                          "FROM ss_checkaccountdetail a LEFT JOIN ss_sale s ON s.saleid = a.saleid "
-                          "LEFT JOIN aa_company c ON s.customerid = c.companyid LEFT JOIN " VELTRA_RETURNED_SUBSIDY
-                          " r "
-                          "ON r.saleid = a.saleid",
+        "s.billcode, s.billdate, " VELTRA_LINE_SALE_KIND ", c.name, s.linkman, s.phone, s.adr, "
+        "coalesce(s.subsidyamt, 0), " VELTRA_LINE_SALE_RETURNED " FROM ss_checkaccountdetail a "
+        "LEFT JOIN ss_sale s ON s.saleid = a.saleid LEFT JOIN aa_company c ON s.customerid = c.companyid",
         reconciliationReaders(), nullptr, {}, {}, "ss_checkaccountdetail" };
 }
+#undef VELTRA_LINE_SALE_RETURNED
+#undef VELTRA_LINE_SALE_KIND
+#undef VELTRA_CLAIMABLE_SALES
+#undef VELTRA_SALE_RETURNED
+#undef VELTRA_SALE_KIND
 #undef VELTRA_RETURNED_SUBSIDY
 #undef VELTRA_SUBSIDY_KIND_NAME
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "AccountSchema.h"
 #include "Database.h"
+#include "Money.h"
 #include "ServerFixture.h"
 #include "SqlFragmentTranslator.h"
 #include "TestRegistry.h"
@@ -60,8 +61,13 @@ private Q_SLOTS:
     void cleanupTestCase();
     void keyedSearchFindsWhatEveryRowFinds_data();
     void keyedSearchFindsWhatEveryRowFinds();
+    void returnsFoldIntoTheSubsidyPicker_data();
+    void returnsFoldIntoTheSubsidyPicker();
 
 private:
+    // The keyword found through the keys and, negated twice, in every row: the same rows in every order and page, and
+    // `found` rows counted.
+    void compareWithEveryRow(const QString &view, const QString &keyword, const QString &filter, int found);
     // Every row in key order, pages of two in both directions by offset and next to a row, and the count, as text.
     QString pagesAndCount(const QString &view, const QString &key, const QString &condition, bool *keyed);
 
@@ -202,7 +208,12 @@ void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds()
     QFETCH(QString, keyword);
     QFETCH(QString, filter);
     QFETCH(int, found);
+    compareWithEveryRow(view, keyword, filter, found);
+}
 
+void PickerKeywordTest::compareWithEveryRow(
+    const QString &view, const QString &keyword, const QString &filter, int found)
+{
     const bool ofLines = view == u"v_ss_sale_select1"_s;
     const QString key = ofLines ? u"saledetailid"_s : u"saleid"_s;
     const QStringList fields = ofLines ? saleLineFields : subsidySaleFields;
@@ -217,6 +228,63 @@ void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds()
     QVERIFY(!plainServed);
     QCOMPARE(byKeys, byRows);
     QCOMPARE(byKeys.section(u'\n', -1).toInt(), found);
+}
+
+void PickerKeywordTest::returnsFoldIntoTheSubsidyPicker_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("found");
+
+    const QString open = u"by_shouldsubsidy>by_baksubsidy and saletype=1 and "_s;
+    QTest::newRow("the open sales by their codes") << u"BT"_s << open << 2;
+    QTest::newRow("the open sales by their customer") << u"赵六"_s << open << 2;
+    QTest::newRow("every open sale") << QString() << open << 2;
+    QTest::newRow("a wholly returned sale by its code") << u"BT12"_s << open << 0;
+    QTest::newRow("every sale of the customer, returned or not") << u"赵六"_s << QString() << 3;
+}
+
+// The subsidy returns took back is read per sale from the returns of its own lines: several audited returns of one
+// line add up, a pending return and a line quoting another kind of bill take nothing back, and a sale whose subsidy
+// returns and claims took back wholly leaves the picker.
+void PickerKeywordTest::returnsFoldIntoTheSubsidyPicker()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, filter);
+    QFETCH(int, found);
+
+    const qint64 unit = m_db.dialect() == SqlDialect::SQLite ? 10000 : 1;
+    const auto amount = [unit](int yuan) { return QVariant(yuan * unit); };
+    Transaction transaction(m_db);
+    m_db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (9210, 'KH10', '赵六', 1)"_s);
+    // Three audited 家电下乡 sales, three audited returns and a pending one.
+    m_db.exec(
+        u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, saletype, customerid, subsidyamt, "
+        "checkamt) VALUES (9210, 'BT10', '2026-11-10', 1, 0, 1, 9210, ?, 0), "
+        "(9212, 'BT12', '2026-11-12', 1, 0, 1, 9210, ?, 0), (9215, 'BT15', '2026-11-15', 1, 0, 1, 9210, ?, ?), "
+        "(9220, 'RT20', '2026-11-20', 1, 1, 0, 9210, 0, 0), (9221, 'RT21', '2026-11-21', 1, 1, 0, 9210, 0, 0), "
+        "(9222, 'RT22', '2026-11-22', 0, 1, 0, 9210, 0, 0)"_s,
+        { amount(300), amount(100), amount(100), amount(40) });
+    m_db.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, qty, subsidy, referbilltype, referbillid) VALUES "
+              "(9210, 9210, ?, ?, 0, 0), (9211, 9210, ?, ?, 0, 0), (9214, 9212, ?, ?, 0, 0), "
+              "(9216, 9215, ?, ?, 0, 0), "
+              // Line 9210 returned twice in part, line 9211 quoted by a pending return and by another kind of bill,
+              // line 9214 wholly, line 9216 in part by two returns.
+              "(9230, 9220, ?, ?, 2, 9210), (9231, 9221, ?, ?, 2, 9210), (9232, 9222, ?, ?, 2, 9211), "
+              "(9233, 9220, ?, ?, 1, 9211), (9234, 9220, ?, ?, 2, 9214), (9235, 9220, ?, ?, 2, 9216), "
+              "(9236, 9221, ?, ?, 2, 9216)"_s,
+        { amount(1), amount(100), amount(1), amount(200), amount(1), amount(100), amount(1), amount(100), amount(1),
+            amount(30), amount(1), amount(20), amount(1), amount(200), amount(1), amount(200), amount(1), amount(100),
+            amount(1), amount(30), amount(1), amount(20) });
+    const DataSet sales = m_db.select(u"SELECT saleid, by_shouldsubsidy, by_baksubsidy FROM v_ss_sale_select2 "
+                                      "WHERE saleid >= 9210 ORDER BY saleid"_s,
+        {}, { {}, ResultColumn::amount(), ResultColumn::amount() });
+    QStringList values;
+    for (int row = 0; row < sales.rowCount(); ++row)
+        values << u"%1 %2 %3"_s.arg(sales.value(row, 0).toString(), sales.value(row, 1).value<Money>().toString(),
+            sales.value(row, 2).value<Money>().toString());
+    QCOMPARE(values.join(u", "_s), u"9210 300 50, 9212 100 100, 9215 100 90"_s);
+    compareWithEveryRow(u"v_ss_sale_select2"_s, keyword, filter, found);
 }
 
 VELTRA_TEST_CLASS(PickerKeywordTest)

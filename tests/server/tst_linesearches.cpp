@@ -7,6 +7,7 @@
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void findsWhatTheLinesHold_data();
     void findsWhatTheLinesHold();
     void pagesWalkTheSameBills();
+    void aBillOfAnotherPartnerIsCounted_data();
+    void aBillOfAnotherPartnerIsCounted();
 
 private:
     struct Search
@@ -57,7 +60,7 @@ private:
 };
 
 // Goods with quotes, % and _ in their names, one of an empty name, lines without goods; purchase bills 1..40, every
-// third pending, 1..10 of today; in/out bills by store.
+// third pending, 1..10 of today; in/out bills by store; sales orders 1..30 of one customer, every third pending.
 void LineSearchTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
@@ -70,6 +73,8 @@ void LineSearchTest::initTestCase()
     set.exec(u"DELETE FROM pp_purchase"_s);
     set.exec(u"DELETE FROM st_inoutdetail"_s);
     set.exec(u"DELETE FROM st_inout"_s);
+    set.exec(u"DELETE FROM ss_orderdetail"_s);
+    set.exec(u"DELETE FROM ss_order"_s);
     set.exec(u"DELETE FROM ac_cashdetail"_s);
     set.exec(u"DELETE FROM ac_cash"_s);
     const QStringList names { u"O'Neil冰箱"_s, u"50%折扣机"_s, u"500折扣机"_s, u"a_b空调"_s, u"axb空调"_s,
@@ -91,6 +96,8 @@ void LineSearchTest::initTestCase()
         set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, provider) VALUES (?, ?, ?, 1)"_s,
             { firstAlike + c, u"LSQ%1"_s.arg(c), u"同厂%1"_s.arg(c) });
     }
+    set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (951, 'LSK1', 'O''客_1', 1), "
+             "(952, 'LSK2', '另一客户', 1)"_s);
     set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (931, 'O''仓_1', 0, 0), "
              "(932, '仓%2', 0, 0)"_s);
     const QString today = set.scalar(u"SELECT "_s
@@ -109,6 +116,11 @@ void LineSearchTest::initTestCase()
             { bill, u"LS%1"_s.arg(bill), day, bill % 3 == 0 ? 0 : 1, provider });
         set.exec(u"INSERT INTO st_inout (inoutid, billcode, billdate, billstate, billtype) VALUES (?, ?, ?, ?, 0)"_s,
             { bill, u"LSIO%1"_s.arg(bill), day, bill % 3 == 0 ? 0 : 1 });
+        if (bill <= 30) {
+            set.exec(u"INSERT INTO ss_order (orderid, billcode, billdate, billstate, customerid) "
+                     "VALUES (?, ?, ?, ?, 951)"_s,
+                { bill, u"LSXD%1"_s.arg(bill), day, bill % 3 == 0 ? 0 : 1 });
+        }
         // Goods by the bill's number: some bills hold two named goods, some a line without goods.
         QList<QVariant> goods { 901 + bill % 7 };
         if (bill % 4 == 0)
@@ -192,6 +204,7 @@ LineSearchTest::Search LineSearchTest::plain(const Search &search)
         read.where.insert(lines + 7, u"x."_s + search.key + u">0 and "_s);
     // A partner's name read from the view's row as it stands.
     read.where.replace(u"a.by_provider like"_s, u"isnull(a.by_provider,'') like"_s);
+    read.where.replace(u"a.by_customer like"_s, u"isnull(a.by_customer,'') like"_s);
     return read;
 }
 
@@ -272,6 +285,26 @@ void LineSearchTest::findsWhatTheLinesHold_data()
     QTest::newRow("an item with a quote") << c << ck << byItem(u"O''水"_s) << QList<int> { 999, 1 } << QList<int> { 2 };
     QTest::newRow("one partner of them") << p << k << byProvider(u"同厂8"_s, u" and billstate=1"_s) << QList<int> { 8 }
                                          << QList<int> { 2 };
+    // The one customer of every order: the kept counts of the orders answer for the rows its search finds.
+    const QString o = u"v_ss_order a"_s;
+    const QString ok = u"orderid"_s;
+    const auto byCustomer = [](const QString &text, const QString &rest = QString()) {
+        return u" (a.by_customer like '%"_s + text + u"%' or a.by_customercode like '%"_s + text + u"%')"_s + rest;
+    };
+    QTest::newRow("one partner of every bill")
+        << o << ok << byCustomer(u"O''客[_]"_s) << QList<int> { 1, 30 } << QList<int>();
+    QTest::newRow("one partner of every bill, by its code alone")
+        << o << ok << u" a.by_customercode like '%LSK1%'"_s << QList<int> { 1, 30 } << QList<int>();
+    QTest::newRow("one partner of every bill, every bill")
+        << o << ok << byCustomer(u"客"_s, u" and orderid>0"_s) << QList<int> { 1, 30 } << QList<int>();
+    QTest::newRow("one partner of every bill, from a key on")
+        << o << ok << u" 1=1 and"_s + byCustomer(u"LSK1"_s, u" and a.orderid>=3"_s) << QList<int> { 3, 30 }
+        << QList<int> { 1, 2 };
+    QTest::newRow("one partner of every bill, with the state")
+        << o << ok << byCustomer(u"客"_s, u" and billstate=0"_s) << QList<int> { 3, 30 } << QList<int> { 1, 2 };
+    QTest::newRow("one partner of every bill, with today")
+        << o << ok << byCustomer(u"客"_s, u" and billdate='%1'"_s) << QList<int> { 1, 10 } << QList<int> { 11 };
+    QTest::newRow("a partner of no bill") << o << ok << byCustomer(u"另一"_s) << QList<int>() << QList<int>();
 }
 
 void LineSearchTest::findsWhatTheLinesHold()
@@ -312,6 +345,40 @@ void LineSearchTest::pagesWalkTheSameBills()
         walked += page;
     }
     QCOMPARE(walked, all);
+}
+
+void LineSearchTest::aBillOfAnotherPartnerIsCounted_data()
+{
+    QTest::addColumn<QVariant>("partner");
+    QTest::newRow("a bill without a partner") << QVariant();
+    QTest::newRow("a bill of partner 0") << QVariant(0);
+    QTest::newRow("a bill of another partner") << QVariant(952);
+}
+
+// Beside the orders of one customer, an order of another partner (or of none): the searches of that customer count
+// its orders alone, and a search of both partners counts every order.
+void LineSearchTest::aBillOfAnotherPartnerIsCounted()
+{
+    QFETCH(QVariant, partner);
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    set.exec(u"INSERT INTO ss_order (orderid, billcode, billdate, billstate, customerid) "
+             "VALUES (31, 'LSXD31', '2020-02-01', 1, ?)"_s,
+        { partner });
+    const auto removed = qScopeGuard([&] { set.exec(u"DELETE FROM ss_order WHERE orderid = 31"_s); });
+    // Each search, and whether it finds the other partner's order.
+    const QList<std::pair<QString, bool>> searches {
+        { u" (a.by_customer like '%O''客%' or a.by_customercode like '%O''客%')"_s, false },
+        { u" a.by_customer like '%客%' and orderid>0"_s, partner == QVariant(952) },
+        { u" a.by_customer like '%客%' and billstate=1"_s, partner == QVariant(952) }
+    };
+    for (const auto &[where, other] : searches) {
+        const Search search { u"v_ss_order a"_s, u"orderid"_s, where };
+        const QList<int> read = allRows(plain(search));
+        QCOMPARE(allRows(search), read);
+        QCOMPARE(read.contains(31), other);
+        QCOMPARE(counted(search), int(read.size()));
+    }
 }
 
 VELTRA_TEST_CLASS(LineSearchTest)
