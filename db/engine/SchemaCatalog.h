@@ -198,6 +198,9 @@ struct RelationInfo
     QString someRowsTable = QString();
     // Of a table whose rows the database keeps counted (xt_rowcount), the flag they are counted by; empty otherwise.
     QString countedBy = QString();
+    // Of a table, the columns indexed with the key after them: the rows holding one value are read from the index in
+    // the key's order.
+    QStringList keyOrderedColumns = QStringList();
 
     const ColumnInfo *column(const QString &columnName) const;
 };

@@ -184,6 +184,9 @@ private:
     Piece logical(const Node &node, const ExpressionRules &rules, LikeParts *halves = nullptr);
     // `parts`, where given, receives the two tests of a like that has candidates.
     Piece like(const Node &node, const ExpressionRules &rules, LikeParts *parts = nullptr);
+    // The exact test of a like whose candidates the search postings give: `matched`, or on PostgreSQL where the
+    // grams serve the pattern a test of the contained text that the planner reads by no index.
+    Piece gramsCheckedMatch(const Piece &subject, const QString &patternText, const Piece &matched);
     // A like's pattern as likeMatch takes it: on PostgreSQL a client's pattern (a string literal) that needs its
     // escape written with it (SqlFragmentFunctions::postgresLikePattern), and then `escaped` set.
     Piece likePattern(const Piece &pattern, bool *escaped) const;
@@ -378,6 +381,12 @@ private:
         std::vector<Piece> matched;
         QString keyName;
         Piece values = {}; // of a list of kinds ("{1}" there)
+        // The holder is a column of the view's table indexed with the key after it (keyOrderedColumns).
+        bool keyOrdered = false;
+        // Of each test in `matched` that is the postings' candidates and the exact test, the two apart (or-ed, the
+        // candidates stay in the indexes and only the exact tests are left to each row found).
+        std::vector<Piece> candidates = {};
+        std::vector<Piece> exact = {};
     };
     std::optional<KeyedLookup> m_keyedLookup;
 };

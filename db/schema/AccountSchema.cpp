@@ -414,6 +414,12 @@ struct Derived
                 [&table](const Column &column) { return SchemaDdl::isNotNull(table, column); });
             if (table.countedBy)
                 relation.countedBy = QLatin1String(table.countedBy);
+            for (const Index &index : table.indexes) {
+                const QStringList columns = QString::fromLatin1(index.columns).split(u',');
+                if (!index.where && !index.byDay && !index.sqliteOnly && columns.size() == 2
+                    && columns.back().trimmed() == relation.keyColumn)
+                    relation.keyOrderedColumns.append(columns.front().trimmed());
+            }
             catalog.addRelation(std::move(relation));
             columnsByName.insert(QLatin1String(table.name), &table.columns);
         }
