@@ -601,8 +601,9 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         const std::optional<KeywordSearch> search = keywordSearch(where, *onlyTable, rules);
         if (!search)
             return std::nullopt;
-        Piece keys = keywordKeys(
-            *search, rules, fromPiece, key, descending, after, effectiveLimit < 0 ? -1 : effectiveLimit + offset);
+        // The keys of a view of every row of one table come from the table where the condition allows.
+        Piece keys = keywordKeys(*search, rules, keysSource ? *keysSource : fromPiece, key, descending, after,
+            effectiveLimit < 0 ? -1 : effectiveLimit + offset);
         keys.sql += QStringLiteral(" ORDER BY 1") + (descending ? QStringLiteral(" DESC") : QString())
             + limitClause(effectiveLimit, offset);
         return finish(
@@ -733,7 +734,9 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
             m_slot = QStringLiteral("condition");
             const QString key
                 = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->columns.front().name);
-            const Piece keys = keywordKeys(*keyword, rules, fromPiece, key, false, std::nullopt, -1);
+            const std::optional<Piece> tableRows = rowsTableSource(table, { where }, rules);
+            const Piece keys
+                = keywordKeys(*keyword, rules, tableRows ? *tableRows : fromPiece, key, false, std::nullopt, -1);
             return finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null));
         }
         if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, table, rules)) {
