@@ -48,8 +48,10 @@ void fillRepairs(const ServerProcess &server, int count)
         "'SN' || (50000000 + i), 'SB' || (60000000 + i), 2 FROM n"_s,
         { count });
     transaction.commit();
+    // As the autovacuum leaves a table after many rows were added: its statistics read, its pages marked visible to
+    // every reader, so that an index alone answers which orders hold a key.
     if (set.dialect() == SqlDialect::PostgreSQL)
-        set.exec(u"ANALYZE"_s);
+        set.exec(u"VACUUM ANALYZE"_s);
     settleLog(set);
 }
 

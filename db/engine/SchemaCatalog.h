@@ -206,6 +206,9 @@ struct RelationInfo
     QString countedIn = QString();
     // Of a table, the columns that lead an index of every row on both backends (the key's column aside).
     QStringList indexLeads = {};
+    // Of a table, the columns indexed with the key after them: the rows holding one value are read from the index in
+    // the key's order.
+    QStringList keyOrderedColumns = QStringList();
 
     const ColumnInfo *column(const QString &columnName) const;
 };

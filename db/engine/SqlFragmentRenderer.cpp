@@ -601,8 +601,9 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         const std::optional<KeywordSearch> search = keywordSearch(where, *onlyTable, rules);
         if (!search)
             return std::nullopt;
-        Piece keys = keywordKeys(
-            *search, rules, fromPiece, key, descending, after, effectiveLimit < 0 ? -1 : effectiveLimit + offset);
+        // The keys of a view of every row of one table come from the table where the condition allows.
+        Piece keys = keywordKeys(*search, rules, keysSource ? *keysSource : fromPiece, key, descending, after,
+            effectiveLimit < 0 ? -1 : effectiveLimit + offset);
         keys.sql += QStringLiteral(" ORDER BY 1") + (descending ? QStringLiteral(" DESC") : QString())
             + limitClause(effectiveLimit, offset);
         return finish(
@@ -879,7 +880,9 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
             m_slot = QStringLiteral("condition");
             const QString key
                 = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->columns.front().name);
-            const Piece keys = keywordKeys(*keyword, rules, fromPiece, key, false, std::nullopt, -1);
+            const std::optional<Piece> tableRows = rowsTableSource(table, { where }, rules);
+            const Piece keys
+                = keywordKeys(*keyword, rules, tableRows ? *tableRows : fromPiece, key, false, std::nullopt, -1);
             return finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null));
         }
         if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, table, rules)) {
@@ -2404,6 +2407,7 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     bool escaped = false;
     const Piece pattern = likePattern(stringLiteral(node.children[1]->text), &escaped);
     Piece matched = likeMatch(text, pattern, false, escaped);
+    const Piece exact = gramsCheckedMatch(text, node.children[1]->text, matched);
     const std::optional<Piece> candidates = shown->searched
         ? postedCandidates(*joined, *shown, text, alias + QLatin1Char('.') + identifier(joined->keyColumn),
             node.children[1]->text, SearchCandidates::Driven, false)
@@ -2422,6 +2426,14 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     if (m_keyedLikes) {
         m_keyedLookup = KeyedLookup { holder, QString(lookup).replace(QStringLiteral("{1}"), QStringLiteral("{0}")),
             { matched }, origin->throughTable.isEmpty() ? joined->keyColumn : origin->throughKey };
+        const RelationInfo &shownBy = *found->entry->relation;
+        const RelationInfo *rows = shownBy.rowsTable.isEmpty() ? nullptr : m_catalog.relation(shownBy.rowsTable);
+        m_keyedLookup->keyOrdered
+            = rows && origin->throughTable.isEmpty() && rows->keyOrderedColumns.contains(origin->via);
+        if (candidates) {
+            m_keyedLookup->candidates = { *candidates };
+            m_keyedLookup->exact = { exact };
+        }
     }
     // The keys found are marked: before the statement runs they are read and written into it (LineSearches).
     if (m_dialect == SqlDialect::SQLite)
@@ -2511,11 +2523,30 @@ std::optional<Piece> Renderer::originHeld(const Node &subject, const ExpressionR
         { &holder }, ValueType::Boolean, true);
 }
 
+// On PostgreSQL the grams say exactly whether the text holds one or two characters, and name few rows for a run of
+// digits and letters; the text is still checked, by a test that a walk of an index makes at less cost than the
+// grams and that the planner counts as no condition (nor reads by the trigram index), so that it plans by the
+// grams alone instead of counting the same rows out twice.
+Piece Renderer::gramsCheckedMatch(const Piece &subject, const QString &patternText, const Piece &matched)
+{
+    if (m_dialect != SqlDialect::PostgreSQL
+        || !(postingsAnswerExactly(patternText)
+            || (!SqlFragmentFunctions::containedText(patternText).isEmpty() && postgresLongGramsServe(patternText))))
+        return matched;
+    const Piece contained = textArgument(stringLiteral(SqlFragmentFunctions::containedLiteral(patternText)));
+    return compose(QStringLiteral("strpos(%1, %2) <> 0")
+                       .arg(TextOrder::postgresLikeText(QStringLiteral("{0}")),
+                           TextOrder::postgresLikeText(QStringLiteral("{1}"))),
+        { &subject, &contained }, ValueType::Boolean, true);
+}
+
 Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *parts)
 {
     // A pattern of "%" alone matches every text: the like holds wherever the value is not null (an empty keyword),
     // which needs no text folded for every row.
-    if (matchesEveryText(node)) {
+    // A column a view shows of its table's row or of a row joined to it is tested where it comes from (likeOfOrigin):
+    // the view's name is not there where the rows are read from the table itself.
+    if (matchesEveryText(node) && !likeOrigin(node, rules)) {
         const Piece subject = value(*node.children[0], rules);
         if (subject.type == ValueType::Blob)
             refuse(QStringLiteral("\"like\" does not apply to binary data"));
@@ -2545,19 +2576,7 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *
     const std::optional<Piece> candidates = searchCandidates(*node.children[0], rules, patternText);
     if (!candidates)
         return matched;
-    // On PostgreSQL the grams say exactly whether the text holds one or two characters, and name few rows for a run of
-    // digits and letters; the text is still checked, by a test that a walk of an index makes at less cost than the
-    // grams and that the planner counts as no condition (nor reads by the trigram index), so that it plans by the
-    // grams alone instead of counting the same rows out twice.
-    if (m_dialect == SqlDialect::PostgreSQL
-        && (postingsAnswerExactly(patternText)
-            || (!SqlFragmentFunctions::containedText(patternText).isEmpty() && postgresLongGramsServe(patternText)))) {
-        const Piece contained = textArgument(stringLiteral(SqlFragmentFunctions::containedLiteral(patternText)));
-        matched = compose(QStringLiteral("strpos(%1, %2) <> 0")
-                              .arg(TextOrder::postgresLikeText(QStringLiteral("{0}")),
-                                  TextOrder::postgresLikeText(QStringLiteral("{1}"))),
-            { &subject, &contained }, ValueType::Boolean, true);
-    }
+    matched = gramsCheckedMatch(subject, patternText, matched);
     if (parts)
         *parts = { candidates, matched };
     // The candidates first: on SQLite a probe of the postings costs less than folding the text.
@@ -2861,7 +2880,9 @@ Piece Renderer::eitherKeys(const std::vector<EitherLike> &likes, const Scope::En
 std::optional<Renderer::KeywordSearch> Renderer::keywordSearch(
     const Node *where, const Scope::Entry &view, const ExpressionRules &rules)
 {
-    if (!where || view.relation->someRowsTable.isEmpty())
+    // SQLite reads a view of every row of one table from its table's postings (eitherLikes, drivingSearch).
+    if (!where || view.relation->someRowsTable.isEmpty()
+        || (m_dialect == SqlDialect::SQLite && !view.relation->rowsTable.isEmpty()))
         return std::nullopt;
     std::vector<const Node *> terms;
     const std::function<void(const Node &)> termsOf = [&](const Node &node) {
@@ -2946,9 +2967,12 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
             return lookup.holder.sql == m_keyedLookup->holder.sql && lookup.lookup == m_keyedLookup->lookup
                 && lookup.values.sql.isEmpty();
         });
-        if (m_dialect == SqlDialect::PostgreSQL && same != lookups.end())
+        if (m_dialect == SqlDialect::PostgreSQL && same != lookups.end()) {
             same->matched.push_back(m_keyedLookup->matched.front());
-        else
+            same->candidates.insert(
+                same->candidates.end(), m_keyedLookup->candidates.begin(), m_keyedLookup->candidates.end());
+            same->exact.insert(same->exact.end(), m_keyedLookup->exact.begin(), m_keyedLookup->exact.end());
+        } else
             lookups.push_back(*m_keyedLookup);
     }
     std::vector<Piece> selects;
@@ -2960,6 +2984,14 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
         // each key are a select of their own (a fence, "OFFSET 0"), planned for one key.
         Piece matched = join(lookup.matched, QStringLiteral(" OR "));
         matched = compose(QStringLiteral("({0})"), { &matched }, ValueType::Boolean);
+        // Each exact test holds only where its candidates do: the candidates or-ed and the exact tests or-ed find
+        // the same rows, the one through the indexes and the other on the rows found.
+        if (lookup.matched.size() > 1 && lookup.candidates.size() == lookup.matched.size()
+            && lookup.exact.size() == lookup.matched.size()) {
+            const Piece candidates = join(lookup.candidates, QStringLiteral(" OR "));
+            const Piece exact = join(lookup.exact, QStringLiteral(" OR "));
+            matched = compose(QStringLiteral("(({0}) AND ({1}))"), { &candidates, &exact }, ValueType::Boolean);
+        }
         const Piece keysFound = compose(lookup.lookup, { &matched, &lookup.values }, ValueType::Null);
         std::vector<Piece> conditions { compose(
             QStringLiteral("{0} = found.%1").arg(identifier(lookup.keyName)), { &lookup.holder }, ValueType::Boolean) };
@@ -2970,6 +3002,16 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
                 compose(QStringLiteral("SELECT %1 AS id FROM ({0} LIMIT -1) found CROSS JOIN {1} ON {2}%2")
                             .arg(key, firstKeys(key)),
                     { &keysFound, &from, &condition }, ValueType::Null));
+        } else if (lookup.keyOrdered && first >= 0) {
+            // The first rows of each key in the key's order, read from the index of the column and the key.
+            const auto ordered = [&](const QString &column) {
+                return QStringLiteral(" ORDER BY %1%2").arg(column, descending ? u" DESC" : u"")
+                    + limitClause(first, 0);
+            };
+            selects.push_back(compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS "
+                                                     "id FROM {1} WHERE {2}%2) held%3")
+                                          .arg(key, ordered(key), ordered(QStringLiteral("held.id"))),
+                { &keysFound, &from, &condition }, ValueType::Null));
         } else {
             selects.push_back(compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS "
                                                      "id FROM {1} WHERE {2} OFFSET 0) held%2")

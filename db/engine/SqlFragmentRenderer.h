@@ -197,6 +197,9 @@ private:
     // holds a value: that row's column tested through the key, so that the view's lookup, where nothing else reads
     // it, is left out; none for another column.
     std::optional<Piece> originHeld(const Node &subject, const ExpressionRules &rules);
+    // The exact test of a like whose candidates the search postings give: `matched`, or on PostgreSQL where the
+    // grams serve the pattern a test of the contained text that the planner reads by no index.
+    Piece gramsCheckedMatch(const Piece &subject, const QString &patternText, const Piece &matched);
     // A like's pattern as likeMatch takes it: on PostgreSQL a client's pattern (a string literal) that needs its
     // escape written with it (SqlFragmentFunctions::postgresLikePattern), and then `escaped` set.
     Piece likePattern(const Piece &pattern, bool *escaped) const;
@@ -392,6 +395,12 @@ private:
         std::vector<Piece> matched;
         QString keyName;
         Piece values = {}; // of a list of kinds ("{1}" there)
+        // The holder is a column of the view's table indexed with the key after it (keyOrderedColumns).
+        bool keyOrdered = false;
+        // Of each test in `matched` that is the postings' candidates and the exact test, the two apart (or-ed, the
+        // candidates stay in the indexes and only the exact tests are left to each row found).
+        std::vector<Piece> candidates = {};
+        std::vector<Piece> exact = {};
     };
     std::optional<KeyedLookup> m_keyedLookup;
 };

@@ -425,6 +425,10 @@ struct Derived
             for (const Index &index : table.indexes) {
                 if (!index.where && !index.sqliteOnly && !index.postgresOnly && !index.byDay)
                     relation.indexLeads << QString::fromLatin1(index.columns).section(u',', 0, 0).trimmed().toLower();
+                const QStringList columns = QString::fromLatin1(index.columns).split(u',');
+                if (!index.where && !index.byDay && !index.sqliteOnly && columns.size() == 2
+                    && columns.back().trimmed() == relation.keyColumn)
+                    relation.keyOrderedColumns.append(columns.front().trimmed());
             }
             catalog.addRelation(std::move(relation));
             columnsByName.insert(QLatin1String(table.name), &table.columns);

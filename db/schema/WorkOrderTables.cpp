@@ -1,5 +1,7 @@
 #include "AccountTableParts.h"
 
+#include <array>
+
 using namespace Qt::Literals::StringLiterals;
 
 // Installation and repair work orders with their details and settlement batches.
@@ -28,7 +30,10 @@ using enum Kind;
 // state, newest first, which walks to any of their pages in order; the service reports read the closed orders of a
 // period by their bill or audit date. A search of the lists by a customer's, brand's or
 // category's name reads the orders of the ones it finds by their indexes.
-Table workOrder(const char *name, const char *key, const char *stateKey, std::vector<Column> own)
+// `keyed`: the indexes of the customer, the brand and the category, each followed by the order's key, so that the
+// orders of one of them are read newest first, and their keys counted, from the index alone.
+Table workOrder(
+    const char *name, const char *key, const char *stateKey, std::array<const char *, 3> keyed, std::vector<Column> own)
 {
     Table table { name,
         {
@@ -111,8 +116,8 @@ Table workOrder(const char *name, const char *key, const char *stateKey, std::ve
         },
         // billdate alone: 今日工单 reads a day's orders of both kinds by it.
         { { "billcode" }, { "billstate, billdate" }, { "billstate, empdate" }, { "billdate" }, { stateKey },
-            { "billstate, startordertime" }, { "billstate, endordertime" }, { "batchchargeid" }, { "customerid" },
-            { "brandid" }, { "goodstypeid" }, { .columns = "billdate", .byDay = true } },
+            { "billstate, startordertime" }, { "billstate, endordertime" }, { "batchchargeid" }, { keyed[0] },
+            { keyed[1] }, { keyed[2] }, { .columns = "billdate", .byDay = true } },
         nullptr,
         { .read = qstrcmp(name, "is_install") == 0 ? installReaders() : repairReaders(),
             .rows = workOrderScope(key) } };
@@ -144,11 +149,13 @@ std::vector<Table> workOrderTables()
 {
     return {
         workOrder("is_install", "installid", "billstate, installid",
+            { "customerid, installid", "brandid, installid", "goodstypeid, installid" },
             {
                 { "installmodeid", Integer },
                 { "installcontent", Text },
             }),
         workOrder("rp_repair", "repairid", "billstate, repairid",
+            { "customerid, repairid", "brandid, repairid", "goodstypeid, repairid" },
             {
                 { "repairmodeid", Integer },
                 { "trouble", Text, nullptr, Searched },

@@ -94,10 +94,10 @@ View detailView(const char *name, std::vector<Column> own, const char *select)
     "CASE WHEN a.referbilltype = 1 THEN (SELECT h.billcode FROM ss_saledetail l JOIN ss_sale h "                       \
     "ON h.saleid = l.saleid WHERE l.saledetailid = a.referbillid) END, " VELTRA_WORK_ORDER_NAME_COLUMNS(               \
         "r") ", a.c_payamt, a.c_discamt, a.p_discamt, CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END, "             \
-             "a.profitamt" VELTRA_VIEWER_COLUMNS(technicians) "FROM is_install a LEFT JOIN aa_installmode r ON "       \
-                                                              "a.installmodeid = "                                     \
-                                                              "r.installmodeid " VELTRA_WORK_ORDER_NAMES               \
-                                                                  VELTRA_VIEWER_NAMES
+             "a.profitamt" VELTRA_VIEWER_COLUMNS(                                                                      \
+                 technicians) "FROM is_install a LEFT JOIN aa_installmode r ON "                                       \
+                              "a.installmodeid = "                                                                     \
+                              "r.installmodeid " VELTRA_WORK_ORDER_NAMES VELTRA_VIEWER_NAMES
 
 // The names columns of a work order's view, after its own: its work mode's named by the kind (by_repairmode, ...).
 std::vector<Column> nameColumns(const char *mode, const char *modeCode)
@@ -233,7 +233,8 @@ std::vector<View> workOrderViews()
             repairReaders(),
             VELTRA_REPAIR_SELECT("date(substr(a.enddate, 1, 10), '+' || coalesce(b.chargetimes, 0) || ' days')",
                 VELTRA_TECHNICIANS_SQLITE("repairid")),
-            workOrderScope("repairid"), { { { u"by_customerbalance"_s }, partnerBalanceReaders() } }, "rp_repair" },
+            workOrderScope("repairid"), { { { u"by_customerbalance"_s }, partnerBalanceReaders() } }, "rp_repair",
+            "rp_repair" },
         // The installation orders: the quoted sales bill's code beside what the repairs' view shows of a head.
         { "v_is_install",
             viewerColumns(joined(
@@ -322,7 +323,7 @@ std::vector<View> workOrderViews()
                     }))),
             VELTRA_INSTALL_SELECT(VELTRA_TECHNICIANS_PG("installid")), installReaders(),
             VELTRA_INSTALL_SELECT(VELTRA_TECHNICIANS_SQLITE("installid")), workOrderScope("installid"),
-            { { { u"by_customerbalance"_s }, partnerBalanceReaders() } }, "is_install" },
+            { { { u"by_customerbalance"_s }, partnerBalanceReaders() } }, "is_install", "is_install" },
         detailView("v_ir_technician",
             {
                 { "techniciandetailid", Integer, "NOT NULL" },

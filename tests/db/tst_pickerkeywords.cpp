@@ -1,6 +1,7 @@
 // The keyword of the bill line pickers, looked for in a dozen columns of a view of lines with their bills, customers,
-// goods and salesmen: the rows, pages and counts found through the keys of the directories' rows are exactly those a
-// plain reading of every row finds, for texts with quotes, wildcards and brackets.
+// goods and salesmen, and of the history pickers over the work orders with their customers, brands and categories:
+// the rows, pages and counts found through the keys of the directories' rows are exactly those a plain reading of
+// every row finds, for texts with quotes, wildcards and brackets.
 
 #include "AccountSchema.h"
 #include "Database.h"
@@ -32,15 +33,22 @@ QString likedText(const QString &typed)
     return text;
 }
 
-// The keyword in each of `fields` under the alias a, or-ed, as the pickers write it; `everyRow`: each like as the
-// double negation of its "not like", which holds on the same rows and which no key or index answers.
+// The keyword in each of `fields` under the alias a, or-ed, as the pickers write it ("name/code": the two or-ed in
+// parentheses, as the history pickers write a directory's name and code); `everyRow`: each like as the double
+// negation of its "not like", which holds on the same rows and which no key or index answers.
 QString keywordCondition(const QStringList &fields, const QString &keyword, bool everyRow)
 {
+    const QString pattern = u"'%"_s + likedText(keyword) + u"%'"_s;
+    const auto like = [&](const QString &field) {
+        return everyRow ? u"not (a."_s + field + u" not like "_s + pattern + u')'
+                        : u"a."_s + field + u" like "_s + pattern;
+    };
     QStringList likes;
     for (const QString &field : fields) {
-        const QString pattern = u"'%"_s + likedText(keyword) + u"%'"_s;
-        likes.append(everyRow ? u"not (a."_s + field + u" not like "_s + pattern + u')'
-                              : u"a."_s + field + u" like "_s + pattern);
+        QStringList either;
+        for (const QString &part : field.split(u'/'))
+            either.append(like(part));
+        likes.append(either.size() == 1 ? either.constFirst() : u"("_s + either.join(u" or "_s) + u')');
     }
     return u"("_s + likes.join(u" or "_s) + u')';
 }
@@ -50,6 +58,9 @@ const QStringList saleLineFields { u"billcode"_s, u"linkman"_s, u"phone"_s, u"ad
     u"by_salesman"_s };
 const QStringList subsidySaleFields { u"billcode"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"by_customer"_s,
     u"by_customercode"_s, u"by_saletype"_s };
+const QStringList workOrderFields { u"billcode"_s, u"by_customer/by_customercode"_s, u"linkman"_s, u"phone"_s, u"adr"_s,
+    u"by_brand/by_brandcode"_s, u"by_goodstype/by_goodstypecode"_s, u"by_goodsmodal"_s, u"sn1"_s, u"sn2"_s,
+    u"remark"_s };
 } // namespace
 
 class PickerKeywordTest : public QObject
@@ -115,6 +126,19 @@ void PickerKeywordTest::initTestCase()
               "(9205, 9203, 9201, 9201, ?, '[退]'), (9206, 9204, 9201, 9201, ?, '挂机_装'), "
               "(9207, 9206, NULL, 9201, ?, NULL), (9208, 9207, NULL, 9201, ?, NULL)"_s,
         { one, one, one, 0, one, one, one, one });
+    // Work orders of every state, one of a brand alone, and two installations.
+    m_db.exec(u"INSERT INTO aa_goodstype (goodstypeid, tablecode, name, levelcode, parentid, useflag) VALUES "
+              "(9201, 'LB_1', '空%调', '9201', -1, 0), (9202, 'LB2', '洗''衣机', '9202', -1, 0)"_s);
+    const QString workOrderColumns = u" (%1, billcode, billdate, billstate, customerid, linkman, phone, adr, brandid, "
+                                     "goodstypeid, goodsmodal, sn1, sn2, remark) VALUES "_s;
+    m_db.exec(u"INSERT INTO rp_repair"_s + workOrderColumns.arg(u"repairid"_s)
+        + u"(9301, 'WX_1', '2026-11-01', 3, 9201, '李''四', '139%001', '人民路_1号', 9201, 9201, 'KFR-35%', 'SN_1', "
+          "NULL, '外机[响]'), (9302, 'WX%2', '2026-11-02', 0, 9202, NULL, '[138]', NULL, 9202, NULL, 'BCD_2', NULL, "
+          "'SB%2', NULL), (9303, 'WX''3', '2026-11-03', 1, 9203, '王_', NULL, '100%路', NULL, 9202, NULL, NULL, NULL, "
+          "'50%定金'), (9304, 'WX4', '2026-11-04', 3, NULL, NULL, NULL, NULL, 9201, NULL, NULL, NULL, NULL, NULL)"_s);
+    m_db.exec(u"INSERT INTO is_install"_s + workOrderColumns.arg(u"installid"_s)
+        + u"(9401, 'AZ_1', '2026-11-01', 0, 9201, NULL, NULL, NULL, 9202, 9201, 'XQB_80', 'SN%9', NULL, NULL), "
+          "(9402, 'AZ''2', '2026-11-02', 3, 9202, 'D''Arcy', '0731', NULL, NULL, NULL, NULL, NULL, NULL, NULL)"_s);
     transaction.commit();
 }
 
@@ -198,6 +222,33 @@ void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds_data()
     QTest::newRow("schemes of some sales") << sales << u"补贴"_s << u"saletype=3 and "_s << 1;
     QTest::newRow("no scheme's text") << sales << u"无此"_s << QString() << 0;
     QTest::newRow("an empty keyword, every sale") << sales << QString() << QString() << 3;
+    const QString repairs = u"v_rp_repair"_s;
+    const QString installs = u"v_is_install"_s;
+    QTest::newRow("orders, a lone quote") << repairs << u"'"_s << QString() << 3;
+    QTest::newRow("orders of a state, a lone quote") << repairs << u"'"_s << u"billstate=3 and "_s << 2;
+    QTest::newRow("orders, a customer with a quote") << repairs << u"O'Neil"_s << QString() << 1;
+    QTest::newRow("orders, a percent sign") << repairs << u"%"_s << QString() << 3;
+    QTest::newRow("orders, a percent sign after digits") << repairs << u"100%"_s << QString() << 2;
+    QTest::newRow("orders, an underscore") << repairs << u"_"_s << QString() << 3;
+    QTest::newRow("orders, an underscore inside a code") << repairs << u"WX_1"_s << QString() << 1;
+    QTest::newRow("orders, a bracket") << repairs << u"[1"_s << QString() << 1;
+    QTest::newRow("orders, a brand with a quote") << repairs << u"格'力"_s << QString() << 2;
+    QTest::newRow("orders, a brand with an underscore") << repairs << u"美_的"_s << QString() << 1;
+    QTest::newRow("orders, a brand's code") << repairs << u"GL"_s << QString() << 2;
+    QTest::newRow("orders, a category's code with an underscore") << repairs << u"LB_1"_s << QString() << 1;
+    QTest::newRow("orders, a category with a percent sign") << repairs << u"空%调"_s << QString() << 1;
+    QTest::newRow("orders, a category with a quote") << repairs << u"洗'衣"_s << QString() << 1;
+    QTest::newRow("orders, a model with a percent sign") << repairs << u"35%"_s << QString() << 1;
+    QTest::newRow("orders, a second serial number") << repairs << u"SB%2"_s << QString() << 1;
+    QTest::newRow("orders, brackets in a remark") << repairs << u"[响]"_s << QString() << 1;
+    QTest::newRow("orders, customer codes") << repairs << u"KH"_s << QString() << 3;
+    QTest::newRow("orders, every code") << repairs << u"WX"_s << QString() << 4;
+    QTest::newRow("orders, a text in no column") << repairs << u"无此单据"_s << QString() << 0;
+    QTest::newRow("orders, an empty keyword") << repairs << QString() << QString() << 4;
+    QTest::newRow("installations, a lone quote") << installs << u"'"_s << QString() << 2;
+    QTest::newRow("installations, a brand with an underscore") << installs << u"美_的"_s << QString() << 1;
+    QTest::newRow("installations, a category's code") << installs << u"LB_1"_s << QString() << 1;
+    QTest::newRow("installations, a customer with a percent sign") << installs << u"100%"_s << QString() << 1;
 }
 
 // Each keyword is looked for by the keys of the rows holding it and, negated twice, in every row: the same rows in
@@ -214,17 +265,22 @@ void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds()
 void PickerKeywordTest::compareWithEveryRow(
     const QString &view, const QString &keyword, const QString &filter, int found)
 {
-    const bool ofLines = view == u"v_ss_sale_select1"_s;
-    const QString key = ofLines ? u"saledetailid"_s : u"saleid"_s;
-    const QStringList fields = ofLines ? saleLineFields : subsidySaleFields;
+    const QHash<QString, std::pair<QString, QStringList>> searched { { u"v_ss_sale_select1"_s,
+                                                                         { u"saledetailid"_s, saleLineFields } },
+        { u"v_ss_sale_select2"_s, { u"saleid"_s, subsidySaleFields } },
+        { u"v_rp_repair"_s, { u"repairid"_s, workOrderFields } },
+        { u"v_is_install"_s, { u"installid"_s, workOrderFields } } };
+    const auto &[key, fields] = searched.value(view);
     const QString keyed = filter + keywordCondition(fields, keyword, false);
     const QString everyRow = filter + keywordCondition(fields, keyword, true);
     bool keysServed = false;
     bool plainServed = false;
     const QString byKeys = pagesAndCount(view + u" a"_s, key, keyed, &keysServed);
     const QString byRows = pagesAndCount(view + u" a"_s, key, everyRow, &plainServed);
-    // An empty keyword holds wherever a field holds a text: no key names those rows sooner than the view.
-    QCOMPARE(keysServed, !keyword.isEmpty());
+    // An empty keyword holds wherever a field holds a text: no key names those rows sooner than the view. SQLite
+    // finds the work orders through their own table's postings.
+    const bool workOrders = view == u"v_rp_repair"_s || view == u"v_is_install"_s;
+    QCOMPARE(keysServed, !keyword.isEmpty() && (m_db.dialect() == SqlDialect::PostgreSQL || !workOrders));
     QVERIFY(!plainServed);
     QCOMPARE(byKeys, byRows);
     QCOMPARE(byKeys.section(u'\n', -1).toInt(), found);
