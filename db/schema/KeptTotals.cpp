@@ -50,16 +50,9 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
                    "linecount FROM folded UNION ALL SELECT %3, %4, linecount FROM changes) kept GROUP BY %3 "
                    "HAVING sum(linecount) <> 0 OR sum(%4) <> 0"_s.arg(change, name, keyList, summed);
         };
-        statements << u"CREATE OR REPLACE FUNCTION %1_keep() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
-                      "BEGIN\n"
-                      "    IF TG_OP = 'INSERT' THEN\n        %2;\n"
-                      "    ELSIF TG_OP = 'DELETE' THEN\n        %3;\n"
-                      "    ELSE\n        %4;\n"
-                      "    END IF;\n"
-                      "    RETURN NULL;\n"
-                      "END\n$body$"_s.arg(name, fold(changes(u"added"_s, QString())),
-                          fold(changes(u"removed"_s, u"-"_s)),
-                          fold(changes(u"added"_s, QString()) + u" UNION ALL "_s + changes(u"removed"_s, u"-"_s)))
+        statements << postgresChangeFunction(name + u"_keep"_s, fold(changes(u"added"_s, QString())),
+            fold(changes(u"removed"_s, u"-"_s)),
+            fold(changes(u"added"_s, QString()) + u" UNION ALL "_s + changes(u"removed"_s, u"-"_s)))
                    << u"CREATE OR REPLACE TRIGGER %1_keep_insert AFTER INSERT ON %2 REFERENCING NEW TABLE AS added "
                       "FOR EACH STATEMENT EXECUTE FUNCTION %1_keep()"_s.arg(name, source)
                    << u"CREATE OR REPLACE TRIGGER %1_keep_delete AFTER DELETE ON %2 REFERENCING OLD TABLE AS removed "

@@ -722,6 +722,19 @@ QStringList SchemaDdl::rightsNoticeTriggers(const Table &table, SqlDialect diale
     return statements;
 }
 
+QString SchemaDdl::postgresChangeFunction(
+    const QString &name, const QString &onInsert, const QString &onDelete, const QString &onUpdate)
+{
+    return u"CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+           "BEGIN\n"
+           "    IF TG_OP = 'INSERT' THEN\n        %2;\n"
+           "    ELSIF TG_OP = 'DELETE' THEN\n        %3;\n"
+           "    ELSE\n        %4;\n"
+           "    END IF;\n"
+           "    RETURN NULL;\n"
+           "END\n$body$"_s.arg(name, onInsert, onDelete, onUpdate);
+}
+
 QStringList SchemaDdl::rowCountTriggers(const Table &table, SqlDialect dialect)
 {
     if (!table.countedBy)
@@ -740,15 +753,8 @@ QStringList SchemaDdl::rowCountTriggers(const Table &table, SqlDialect dialect)
         const QString added = u"SELECT %1, count(*) FROM added GROUP BY %1"_s.arg(flag);
         const QString removed = u"SELECT %1, -count(*) FROM removed GROUP BY %1"_s.arg(flag);
         const QString moved = u"VALUES (OLD.%1, -1), (NEW.%1, 1)"_s.arg(flag);
-        statements << u"CREATE OR REPLACE FUNCTION %1_count() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
-                      "BEGIN\n"
-                      "    IF TG_OP = 'INSERT' THEN\n        %2;\n"
-                      "    ELSIF TG_OP = 'DELETE' THEN\n        %3;\n"
-                      "    ELSE\n        %4;\n"
-                      "    END IF;\n"
-                      "    RETURN NULL;\n"
-                      "END\n$body$"_s.arg(name, fold.arg(counts, name, added), fold.arg(counts, name, removed),
-                          fold.arg(counts, name, moved))
+        statements << postgresChangeFunction(name + u"_count"_s, fold.arg(counts, name, added),
+            fold.arg(counts, name, removed), fold.arg(counts, name, moved))
                    << u"CREATE OR REPLACE TRIGGER %1_count_insert AFTER INSERT ON %1 REFERENCING NEW TABLE AS added "
                       "FOR EACH STATEMENT EXECUTE FUNCTION %1_count()"_s.arg(name)
                    << u"CREATE OR REPLACE TRIGGER %1_count_delete AFTER DELETE ON %1 REFERENCING OLD TABLE AS removed "

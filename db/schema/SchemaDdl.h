@@ -83,6 +83,10 @@ QStringList rightsNoticeTriggers(const SchemaDeclaration::Table &table, SqlDiale
 // flag, then counts its rows afresh; empty for a table not counted.
 QStringList rowCountTriggers(const SchemaDeclaration::Table &table, SqlDialect dialect);
 
+// A PostgreSQL trigger function "<name>()" that runs one statement for each kind of write and returns nothing.
+QString postgresChangeFunction(
+    const QString &name, const QString &onInsert, const QString &onDelete, const QString &onUpdate);
+
 // Replaces the objects that keep the sums of a table that keeps totals of another's rows (Table::totalsOf) on every
 // write of that other table; empty for any other table.
 QStringList keptTotalsTriggers(const SchemaDeclaration::Table &table, SqlDialect dialect);
