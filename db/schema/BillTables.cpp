@@ -440,13 +440,13 @@ std::vector<Table> billTables()
         // them: the pay totals of a period read these sums instead of every line. Read where the lines are.
         [] {
             static const KeptTotals effectiveLines { "ac_dispatchdetail", "staffid, billtype, billdate", "amt",
-                "billstate", 1 };
+                "sumamt", "billstate", 1 };
             Table table { "ac_dispatchtotal",
                 {
                     { "staffid", Integer },
                     { "billtype", Integer, "NOT NULL" },
                     { "billdate", Date },
-                    { "amt", Amount, "NOT NULL DEFAULT 0" },
+                    { "sumamt", Amount, "NOT NULL DEFAULT 0" },
                     { "linecount", Integer, "NOT NULL DEFAULT 0" },
                 },
                 { { "staffid, billtype, billdate", true, true }, { "staffid, billtype, billdate", false, false, true },

@@ -30,6 +30,7 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
     const QString name = QLatin1String(table.name);
     const QString source = QLatin1String(totals.source);
     const QString summed = QLatin1String(totals.summed);
+    const QString sum = QLatin1String(totals.sum);
     const QString flag = QLatin1String(totals.flag);
     const QStringList keys = totalsKeys(totals);
     const QString keyList = keysOf(keys, QString());
@@ -39,8 +40,8 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
         // which it takes out: no writer waits for another, and a key keeps as few rows as writers wrote it at once. A
         // key with a null in it is added as a row of its own.
         const auto changes = [&](const QString &rows, const QString &sign) {
-            return u"SELECT %1, %2sum(%3) AS %3, %2count(*) AS linecount FROM %4 WHERE %5 = %6 GROUP BY %1"_s
-                .arg(keyList, sign, summed, rows, flag)
+            return u"SELECT %1, %2sum(%3) AS %4, %2count(*) AS linecount FROM %5 WHERE %6 = %7 GROUP BY %1"_s
+                .arg(keyList, sign, summed, sum, rows, flag)
                 .arg(totals.flagValue);
         };
         const auto fold = [&](const QString &change) {
@@ -48,7 +49,7 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
                    "WHERE (%3) IN (SELECT %3 FROM changes) FOR UPDATE SKIP LOCKED)) RETURNING %3, %4, linecount) "
                    "INSERT INTO %2 (%3, %4, linecount) SELECT %3, sum(%4), sum(linecount) FROM (SELECT %3, %4, "
                    "linecount FROM folded UNION ALL SELECT %3, %4, linecount FROM changes) kept GROUP BY %3 "
-                   "HAVING sum(linecount) <> 0 OR sum(%4) <> 0"_s.arg(change, name, keyList, summed);
+                   "HAVING sum(linecount) <> 0 OR sum(%4) <> 0"_s.arg(change, name, keyList, sum);
         };
         statements << postgresChangeFunction(name + u"_keep"_s, fold(changes(u"added"_s, QString())),
             fold(changes(u"removed"_s, u"-"_s)),
@@ -67,10 +68,10 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
         QStringList same;
         for (const QString &key : keys)
             same.append(u"%1 IS %2.%1"_s.arg(key, row));
-        return u"INSERT INTO %1 (%2, %3, linecount) SELECT %4, %5%6.%3, %5 1 WHERE %6.%7 = %8 ON CONFLICT (%2) DO "
-               "UPDATE SET %3 = %3 + excluded.%3, linecount = linecount + excluded.linecount; "
-               "DELETE FROM %1 WHERE %9 AND linecount = 0 AND %3 = 0;"_s.arg(name, keyList, summed, keysOf(keys, row),
-                   sign, row, flag, QString::number(totals.flagValue), same.join(u" AND "_s));
+        return u"INSERT INTO %1 (%2, %3, linecount) SELECT %4, %5%6.%7, %5 1 WHERE %6.%8 = %9 ON CONFLICT (%2) DO "
+               "UPDATE SET %3 = %3 + excluded.%3, linecount = linecount + excluded.linecount; "_s.arg(
+                   name, keyList, sum, keysOf(keys, row), sign, row, summed, flag, QString::number(totals.flagValue))
+            + u"DELETE FROM %1 WHERE %2 AND linecount = 0 AND %3 = 0;"_s.arg(name, same.join(u" AND "_s), sum);
     };
     QStringList changed;
     for (const QString &column : keys + QStringList { summed, flag })
@@ -91,7 +92,7 @@ QString SchemaDdl::fillKeptTotals(const Table &table)
 {
     const KeptTotals &totals = *table.totalsOf;
     const QString keyList = keysOf(totalsKeys(totals), QString());
-    return u"INSERT INTO %1 (%2, %3, linecount) SELECT %2, sum(%3), count(*) FROM %4 WHERE %5 = %6 GROUP BY %2"_s.arg(
-        QLatin1String(table.name), keyList, QLatin1String(totals.summed), QLatin1String(totals.source),
-        QLatin1String(totals.flag), QString::number(totals.flagValue));
+    return u"INSERT INTO %1 (%2, %3, linecount) SELECT %2, sum(%4), count(*) FROM %5 WHERE %6 = %7 GROUP BY %2"_s.arg(
+        QLatin1String(table.name), keyList, QLatin1String(totals.sum), QLatin1String(totals.summed),
+        QLatin1String(totals.source), QLatin1String(totals.flag), QString::number(totals.flagValue));
 }

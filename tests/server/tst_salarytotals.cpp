@@ -161,6 +161,9 @@ void SalaryTotalsTest::conditions_data()
         << QStringList { u"GZ711|3000|200|150.5|-20|0|3330.5"_s, u"GZ712|2500|0|0|0|0|2500"_s };
     QTest::newRow("the other department") << u" and a.departmentid=%1"_s.arg(otherPayDepartment) << november
                                           << QStringList { u"GZ721|2000|0|30|0|0|2030"_s };
+    QTest::newRow("a condition on the lines' own amounts")
+        << department << november + u" and a.amt<60"_s
+        << QStringList { u"GZ711|3000|200|50.5|-20|0|3230.5"_s, u"GZ712|2500|0|0|0|0|2500"_s };
     QTest::newRow("a condition on what only the lines hold")
         << u" and a.departmentid=%1"_s.arg(otherPayDepartment) << november + u" and a.referbilltype=20"_s
         << QStringList { u"GZ721|2000|0|0|0|0|2000"_s };
@@ -292,6 +295,8 @@ void SalaryTotalsTest::refusedRequestsAnswerNoRowsAndChangeNothing_data()
         << salaryRequest({}, u" and a.billdate>='2026-11-01' --"_s) << u"comments are not allowed"_s;
     QTest::newRow("the staff's passwords")
         << salaryRequest(u" and a.loginpwd is not null"_s, november) << u"loginpwd"_s;
+    QTest::newRow("a column the lines do not have")
+        << salaryRequest({}, november + u" and a.linecount>0"_s) << u"linecount"_s;
     QTest::newRow("a day that is none") << salaryRequest({}, november, u"2026-11-31"_s) << u"报表期间 sA 不是日期"_s;
 }
 

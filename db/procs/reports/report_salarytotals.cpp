@@ -23,15 +23,15 @@ DataSet salaryTotals(Database &db, const Caller &caller, const ReportRequest &re
     readPeriod(Period::Days, request.period1, request.period2);
     const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), caller);
     const RenderedSql staff = translator.condition(u"aa_staff a"_s, clientCondition(request.condition1));
-    // The lines' sums by member, kind and date (ac_dispatchtotal) answer a condition that names only what they
-    // hold, a period say; any other is answered from the lines themselves.
+    // The condition is one on the lines. The lines' sums by member, kind and date (ac_dispatchtotal) answer it where
+    // it names only those columns, a period say; any other is answered from the lines themselves.
+    const RenderedSql onLines = translator.condition(u"ac_dispatchdetail a"_s, clientCondition(request.condition2));
     std::optional<RenderedSql> totals;
     try {
         totals = translator.condition(u"ac_dispatchtotal a"_s, clientCondition(request.condition2));
     } catch (const FragmentRefused &) {
     }
-    const RenderedSql lines
-        = totals ? *totals : translator.condition(u"ac_dispatchdetail a"_s, clientCondition(request.condition2));
+    const RenderedSql lines = totals ? *totals : onLines;
 
     // Each condition is rendered alone against its relation, so each sits in a select of that relation alone: a
     // column it names without its alias is that relation's.
@@ -49,7 +49,8 @@ DataSet salaryTotals(Database &db, const Caller &caller, const ReportRequest &re
         reward = u"coalesce(l.by_reward, 0)"_s;
         sums = u" LEFT JOIN (SELECT a.staffid, sum(CASE WHEN a.billtype = 0 THEN a.amt ELSE 0 END) AS by_commission, "
                "sum(CASE WHEN a.billtype = 1 THEN a.amt ELSE 0 END) AS by_reward FROM "_s
-            + (totals ? u"ac_dispatchtotal a WHERE 1 = 1"_s : u"ac_dispatchdetail a WHERE a.billstate = 1"_s)
+            + (totals ? u"(SELECT staffid, billtype, billdate, sumamt AS amt FROM ac_dispatchtotal) a WHERE 1 = 1"_s
+                      : u"ac_dispatchdetail a WHERE a.billstate = 1"_s)
             + linesWhere + u" GROUP BY a.staffid) l ON l.staffid = s.staffid"_s;
     } else {
         const auto sum = [&linesWhere](const char *kind) {
