@@ -440,6 +440,25 @@ std::vector<Table> billTables()
             { { "referbilltype, referbillid" }, { "billdate" }, { "staffid, billdate" },
                 { "staffid, billtype, billdate, billstate, amt", false, true } },
             nullptr, { .read = commissionLineReaders(), .remove = Grant::right({ QStringLiteral("2101505") }) } },
+        // The effective commission lines (billstate 1) summed by member, kind and date, as the database writes
+        // them: the pay totals of a period read these sums instead of every line. Read where the lines are.
+        [] {
+            static const KeptTotals effectiveLines { "ac_dispatchdetail", "staffid, billtype, billdate", "amt",
+                "sumamt", "billstate", 1 };
+            Table table { "ac_dispatchtotal",
+                {
+                    { "staffid", Integer },
+                    { "billtype", Integer, "NOT NULL" },
+                    { "billdate", Date },
+                    { "sumamt", Amount, "NOT NULL DEFAULT 0" },
+                    { "linecount", Integer, "NOT NULL DEFAULT 0" },
+                },
+                { { "staffid, billtype, billdate", true, true }, { "staffid, billtype, billdate", false, false, true },
+                    { "billdate" } },
+                nullptr, { .read = commissionLineReaders() } };
+            table.totalsOf = &effectiveLines;
+            return table;
+        }(),
     };
 }
 

@@ -558,7 +558,10 @@ namespace {
 // The grams of a text are one expression without a subquery, which PostgreSQL writes into the index and the
 // statements in its place: a function it had to call would be planned anew by every insert. The index keeps each
 // gram once.
-// - Unigrams, and bigrams: every character doubled, the first and the last dropped, cut into pairs.
+// - Unigrams, and bigrams: the text cut into pairs from its first character and from its second, each pair closed by
+//   a no-break space, which text folded by NFKC never holds (it becomes a space), and split there; a last single
+//   character is one of the unigrams. (Splitting before every other character with a look-behind took time that
+//   grew with the square of the text's length: most of what a row of 70 characters cost to write.)
 // - Of every run of four or more ASCII digits and letters (phone numbers, codes), its grams of four: every digit of
 //   a number is common, and so is each of pg_trgm's trigrams of it, but a run of four names a few rows. Each
 //   character not a digit or letter becomes a space; the text, from each of its first four characters on, is cut
@@ -572,10 +575,14 @@ QString postgresLongGramsOf(int from)
 
 QString postgresSearchGramsBody()
 {
-    return uR"(SELECT string_to_array(t, NULL) || regexp_split_to_array(regexp_replace(regexp_replace(t, '(.)', )"
-           uR"('\1\1', 'g'), '^.|.$', '', 'g'), '(?<=^(?:..)+)') || CASE WHEN t ~ '[0-9a-z]{4}' THEN )"
-           uR"(array_remove(string_to_array(%1 || %2 || %3 || %4, ','), '') ELSE '{}'::text[] END)"_s.arg(
-               postgresLongGramsOf(1), postgresLongGramsOf(2), postgresLongGramsOf(3), postgresLongGramsOf(4));
+    const auto pairsFrom = [](int from) {
+        return uR"(string_to_array(rtrim(regexp_replace(substr(t, %1), '(..)', '\1' || chr(160), 'g'), chr(160)), )"
+               uR"(chr(160)))"_s.arg(from);
+    };
+    return uR"(SELECT string_to_array(t, NULL) || %1 || %2 || CASE WHEN t ~ '[0-9a-z]{4}' THEN )"
+           uR"(array_remove(string_to_array(%3 || %4 || %5 || %6, ','), '') ELSE '{}'::text[] END)"_s.arg(pairsFrom(1),
+               pairsFrom(2), postgresLongGramsOf(1), postgresLongGramsOf(2), postgresLongGramsOf(3),
+               postgresLongGramsOf(4));
 }
 
 // In PL/pgSQL, as loops over the pattern's runs without a query: PostgreSQL computes the grams of a pattern while it
@@ -715,6 +722,19 @@ QStringList SchemaDdl::rightsNoticeTriggers(const Table &table, SqlDialect diale
     return statements;
 }
 
+QString SchemaDdl::postgresChangeFunction(
+    const QString &name, const QString &onInsert, const QString &onDelete, const QString &onUpdate)
+{
+    return u"CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+           "BEGIN\n"
+           "    IF TG_OP = 'INSERT' THEN\n        %2;\n"
+           "    ELSIF TG_OP = 'DELETE' THEN\n        %3;\n"
+           "    ELSE\n        %4;\n"
+           "    END IF;\n"
+           "    RETURN NULL;\n"
+           "END\n$body$"_s.arg(name, onInsert, onDelete, onUpdate);
+}
+
 QStringList SchemaDdl::rowCountTriggers(const Table &table, SqlDialect dialect)
 {
     if (!table.countedBy)
@@ -733,15 +753,8 @@ QStringList SchemaDdl::rowCountTriggers(const Table &table, SqlDialect dialect)
         const QString added = u"SELECT %1, count(*) FROM added GROUP BY %1"_s.arg(flag);
         const QString removed = u"SELECT %1, -count(*) FROM removed GROUP BY %1"_s.arg(flag);
         const QString moved = u"VALUES (OLD.%1, -1), (NEW.%1, 1)"_s.arg(flag);
-        statements << u"CREATE OR REPLACE FUNCTION %1_count() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
-                      "BEGIN\n"
-                      "    IF TG_OP = 'INSERT' THEN\n        %2;\n"
-                      "    ELSIF TG_OP = 'DELETE' THEN\n        %3;\n"
-                      "    ELSE\n        %4;\n"
-                      "    END IF;\n"
-                      "    RETURN NULL;\n"
-                      "END\n$body$"_s.arg(name, fold.arg(counts, name, added), fold.arg(counts, name, removed),
-                          fold.arg(counts, name, moved))
+        statements << postgresChangeFunction(name + u"_count"_s, fold.arg(counts, name, added),
+            fold.arg(counts, name, removed), fold.arg(counts, name, moved))
                    << u"CREATE OR REPLACE TRIGGER %1_count_insert AFTER INSERT ON %1 REFERENCING NEW TABLE AS added "
                       "FOR EACH STATEMENT EXECUTE FUNCTION %1_count()"_s.arg(name)
                    << u"CREATE OR REPLACE TRIGGER %1_count_delete AFTER DELETE ON %1 REFERENCING OLD TABLE AS removed "

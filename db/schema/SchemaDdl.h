@@ -83,6 +83,16 @@ QStringList rightsNoticeTriggers(const SchemaDeclaration::Table &table, SqlDiale
 // flag, then counts its rows afresh; empty for a table not counted.
 QStringList rowCountTriggers(const SchemaDeclaration::Table &table, SqlDialect dialect);
 
+// A PostgreSQL trigger function "<name>()" that runs one statement for each kind of write and returns nothing.
+QString postgresChangeFunction(
+    const QString &name, const QString &onInsert, const QString &onDelete, const QString &onUpdate);
+
+// Replaces the objects that keep the sums of a table that keeps totals of another's rows (Table::totalsOf) on every
+// write of that other table; empty for any other table.
+QStringList keptTotalsTriggers(const SchemaDeclaration::Table &table, SqlDialect dialect);
+// The statement that fills such a table from the rows its source holds.
+QString fillKeptTotals(const SchemaDeclaration::Table &table);
+
 // Replaces the objects that refuse a write of the reference's column naming no row of its directory, and a delete of
 // a directory row the column names, each with its operator's text (DatabaseError::Kind::Refused).
 QStringList referenceTriggers(const SchemaDeclaration::Reference &reference, SqlDialect dialect);

@@ -83,6 +83,22 @@ struct RightsNotice
     bool any() const { return inserts || updatedColumns || deletes; }
 };
 
+// Sums a table keeps of another's rows (Table::totalsOf), so that a report of a period reads a row per key instead of
+// every row: of the source's rows whose column `flag` holds `flagValue`, the sum of `summed` (in the column `sum`,
+// a name the source does not use, so that a condition on the source's column is never read as one on the sum) and
+// the count of rows ("linecount") by the columns `keys`, which the totals table holds under the same names. The
+// database keeps them as the source is written (SchemaDdl::keptTotalsTriggers); a key may hold several rows, whose
+// sum is its total.
+struct KeptTotals
+{
+    const char *source;
+    const char *keys; // comma-separated
+    const char *summed;
+    const char *sum;
+    const char *flag;
+    int flagValue;
+};
+
 struct Table
 {
     const char *name;
@@ -98,6 +114,8 @@ struct Table
     // SchemaDdl::rowCountTriggers): a list of all of the rows, or of those with the flag 0 or 1, reads its count
     // there instead of counting a large directory row by row.
     const char *countedBy = nullptr;
+    // The sums this table keeps of another table's rows; it is filled from them where it is made.
+    const KeptTotals *totalsOf = nullptr;
 };
 
 // A view lists its columns so that the catalog and the database agree: they become the view's column list,

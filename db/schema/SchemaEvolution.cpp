@@ -205,6 +205,10 @@ public:
                 addDefinition(statement);
             for (const QString &statement : SchemaDdl::rowCountTriggers(table, m_dialect))
                 addDefinition(statement);
+            for (const QString &statement : SchemaDdl::keptTotalsTriggers(table, m_dialect))
+                addDefinition(statement);
+            if (table.totalsOf && m_added.contains(QLatin1String(table.name)))
+                addStep(SchemaDdl::fillKeptTotals(table), u"summed %1"_s.arg(QLatin1String(table.name)));
         }
         for (const Reference &reference : m_schema.references) {
             // A schema without the table or its directory holds no such reference.

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void sortKeysMatchTheServer();
     void patternGramsAreHeldByTheTextsTheyMatch_data();
     void patternGramsAreHeldByTheTextsTheyMatch();
+    void textGramsAreEveryCharacterPairAndFour_data();
+    void textGramsAreEveryCharacterPairAndFour();
     void keysFollowEveryWrite_data();
     void keysFollowEveryWrite();
     void keysOfAnEarlierFunctionAreComputedAgain();
@@ -347,6 +350,44 @@ void TextOrderTest::patternGramsAreHeldByTheTextsTheyMatch()
         m_db.scalar(u"SELECT %1(?) @> %2(?)"_s.arg(TextOrder::searchGramsFunction(), TextOrder::patternGramsFunction()),
                 { matched, pattern })
             .toBool());
+}
+
+void TextOrderTest::textGramsAreEveryCharacterPairAndFour_data()
+{
+    QTest::addColumn<QString>("text"); // folded, as the indexes hold it
+    QTest::addColumn<QStringList>("grams");
+
+    QTest::newRow("empty") << QString() << QStringList {};
+    QTest::newRow("one character") << u"张"_s << QStringList { u"张"_s };
+    QTest::newRow("two characters") << u"张三"_s << QStringList { u"三"_s, u"张"_s, u"张三"_s };
+    QTest::newRow("an odd length") << u"张子涵"_s << QStringList { u"子"_s, u"子涵"_s, u"张"_s, u"张子"_s, u"涵"_s };
+    QTest::newRow("an even length, a pair repeated") << u"短短短短"_s << QStringList { u"短"_s, u"短短"_s };
+    QTest::newRow("spaces, a comma and a line break")
+        << u"a b,c\nd"_s
+        << QStringList { u"\n"_s, u"\nd"_s, u" "_s, u" b"_s, u","_s, u",c"_s, u"a"_s, u"a "_s, u"b"_s, u"b,"_s, u"c"_s,
+               u"c\n"_s, u"d"_s };
+    QTest::newRow("beyond the BMP") << u"\U00020000野"_s << QStringList { u"\U00020000"_s, u"\U00020000野"_s, u"野"_s };
+    QTest::newRow("a run of digits: its fours too")
+        << u"号139876"_s
+        << QStringList { u"1"_s, u"13"_s, u"1398"_s, u"3"_s, u"39"_s, u"3987"_s, u"6"_s, u"7"_s, u"76"_s, u"8"_s,
+               u"87"_s, u"9"_s, u"98"_s, u"9876"_s, u"号"_s, u"号1"_s };
+}
+
+void TextOrderTest::textGramsAreEveryCharacterPairAndFour()
+{
+    if (m_db.dialect() != SqlDialect::PostgreSQL)
+        QSKIP("PostgreSQL's gram functions");
+    QFETCH(QString, text);
+    QFETCH(QStringList, grams);
+    const QString found
+        = m_db.scalar(u"SELECT array_to_string(ARRAY(SELECT DISTINCT g COLLATE \"C\" FROM unnest(%1(?)) "
+                      "g WHERE g <> '' ORDER BY 1), '|')"_s.arg(TextOrder::searchGramsFunction()),
+                  { text })
+              .toString();
+    QStringList expected = grams;
+    std::sort(
+        expected.begin(), expected.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+    QCOMPARE(found, expected.join(u'|'));
 }
 
 void TextOrderTest::keysFollowEveryWrite_data()

@@ -7,6 +7,7 @@
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,6 +37,34 @@ QStringList payRows(const DataSet &rows)
         { u"tablecode"_s, u"absepay"_s, u"subsidy"_s, u"by_commission"_s, u"by_reward"_s, u"by_other"_s,
             u"by_total"_s });
 }
+
+QVariant money(const char *text)
+{
+    return QVariant::fromValue(*Money::parse(QString::fromLatin1(text)));
+}
+
+// The lines of paidStaff, keys 7101-7106.
+void addPaidLines(Database &db)
+{
+    // Commissions of the month (one of its last day with a time of day), a penalty, a line not yet effective and
+    // lines just before and after the month.
+    struct Line
+    {
+        int id;
+        int billType;
+        const char *date;
+        const char *amount;
+        int state;
+    };
+    for (const Line &line : { Line { 1, 0, "2026-11-05", "100", 1 }, Line { 2, 0, "2026-11-30 18:30:00", "50.5", 1 },
+             Line { 3, 1, "2026-11-10", "-20", 1 }, Line { 4, 0, "2026-11-12", "999", 0 },
+             Line { 5, 0, "2026-10-31 23:59:00", "7", 1 }, Line { 6, 1, "2026-12-01", "8", 1 } }) {
+        db.exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, "
+                "billdate, amt, billstate) VALUES (?, ?, 20, 0, ?, ?, ?, ?)"_s,
+            { 7100 + line.id, line.billType, paidStaff, QString::fromLatin1(line.date), money(line.amount),
+                line.state });
+    }
+}
 }
 
 using namespace SalaryTotalTesting;
@@ -50,6 +79,9 @@ private Q_SLOTS:
 
     void conditions_data();
     void conditions();
+    void linesWrittenLaterCount_data();
+    void linesWrittenLaterCount();
+    void writersOfOneMembersLinesNeverWait();
     void eachRowHasItsPeriodAndStaffRecord();
     void refusedRequestsAnswerNoRowsAndChangeNothing_data();
     void refusedRequestsAnswerNoRowsAndChangeNothing();
@@ -74,7 +106,6 @@ void SalaryTotalsTest::initTestCase()
     db.exec(u"INSERT INTO aa_department (departmentid, name, namecode) VALUES (?, '工资一部', 'gzyb'), "
             "(?, '工资二部', 'gzeb')"_s,
         { payDepartment, otherPayDepartment });
-    const auto money = [](const char *text) { return QVariant::fromValue(*Money::parse(QString::fromLatin1(text))); };
     for (const auto &[staff, department, pay, allowance, useflag] :
         { std::tuple { paidStaff, payDepartment, "3000", "200", 0 },
             std::tuple { unpaidStaff, payDepartment, "2500", "0", 0 },
@@ -85,24 +116,7 @@ void SalaryTotalsTest::initTestCase()
             { staff, u"GZ%1"_s.arg(staff), u"员工%1"_s.arg(staff), department, money(pay), money(allowance),
                 u"6222%1"_s.arg(staff), useflag });
     }
-    // Commissions of the month (one of its last day with a time of day), a penalty, a line not yet effective and
-    // lines just before and after the month.
-    struct Line
-    {
-        int id;
-        int billType;
-        const char *date;
-        const char *amount;
-        int state;
-    };
-    for (const Line &line : { Line { 1, 0, "2026-11-05", "100", 1 }, Line { 2, 0, "2026-11-30 18:30:00", "50.5", 1 },
-             Line { 3, 1, "2026-11-10", "-20", 1 }, Line { 4, 0, "2026-11-12", "999", 0 },
-             Line { 5, 0, "2026-10-31 23:59:00", "7", 1 }, Line { 6, 1, "2026-12-01", "8", 1 } }) {
-        db.exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, "
-                "billdate, amt, billstate) VALUES (?, ?, 20, 0, ?, ?, ?, ?)"_s,
-            { 7100 + line.id, line.billType, paidStaff, QString::fromLatin1(line.date), money(line.amount),
-                line.state });
-    }
+    addPaidLines(db);
     db.exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, "
             "billdate, amt, billstate) VALUES (7200, 0, 2, 9, ?, '2026-11-15', ?, 1)"_s,
         { otherStaff, money("30") });
@@ -147,6 +161,12 @@ void SalaryTotalsTest::conditions_data()
         << QStringList { u"GZ711|3000|200|150.5|-20|0|3330.5"_s, u"GZ712|2500|0|0|0|0|2500"_s };
     QTest::newRow("the other department") << u" and a.departmentid=%1"_s.arg(otherPayDepartment) << november
                                           << QStringList { u"GZ721|2000|0|30|0|0|2030"_s };
+    QTest::newRow("a condition on the lines' own amounts")
+        << department << november + u" and a.amt<60"_s
+        << QStringList { u"GZ711|3000|200|50.5|-20|0|3230.5"_s, u"GZ712|2500|0|0|0|0|2500"_s };
+    QTest::newRow("a condition on what only the lines hold")
+        << u" and a.departmentid=%1"_s.arg(otherPayDepartment) << november + u" and a.referbilltype=20"_s
+        << QStringList { u"GZ721|2000|0|0|0|0|2000"_s };
 }
 
 void SalaryTotalsTest::conditions()
@@ -157,6 +177,92 @@ void SalaryTotalsTest::conditions()
     const DataSet report
         = m_session->callDataSet(u"RE_AllReport"_s, args(salaryRequest(staffCondition, periodCondition)));
     QCOMPARE(payRows(report), rows);
+}
+
+void SalaryTotalsTest::linesWrittenLaterCount_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("a line put in effect")
+        << u"UPDATE ac_dispatchdetail SET billstate = 1 WHERE dispatchdetailid = 7104"_s
+        << QStringList { u"GZ711|3000|200|1149.5|-20|0|4329.5"_s, u"GZ712|2500|0|0|0|0|2500"_s };
+    QTest::newRow("a line taken out of effect")
+        << u"UPDATE ac_dispatchdetail SET billstate = 0 WHERE dispatchdetailid = 7101"_s
+        << QStringList { u"GZ711|3000|200|50.5|-20|0|3230.5"_s, u"GZ712|2500|0|0|0|0|2500"_s };
+    QTest::newRow("a commission made a reward")
+        << u"UPDATE ac_dispatchdetail SET billtype = 1 WHERE dispatchdetailid = 7101"_s
+        << QStringList { u"GZ711|3000|200|50.5|80|0|3330.5"_s, u"GZ712|2500|0|0|0|0|2500"_s };
+    QTest::newRow("a line moved out of the month")
+        << u"UPDATE ac_dispatchdetail SET billdate = '2026-12-02' WHERE dispatchdetailid = 7102"_s
+        << QStringList { u"GZ711|3000|200|100|-20|0|3280"_s, u"GZ712|2500|0|0|0|0|2500"_s };
+    QTest::newRow("a line moved into the month")
+        << u"UPDATE ac_dispatchdetail SET billdate = '2026-11-01' WHERE dispatchdetailid = 7105"_s
+        << QStringList { u"GZ711|3000|200|157.5|-20|0|3337.5"_s, u"GZ712|2500|0|0|0|0|2500"_s };
+    QTest::newRow("a line given to another member")
+        << u"UPDATE ac_dispatchdetail SET staffid = %1 WHERE dispatchdetailid = 7101"_s.arg(unpaidStaff)
+        << QStringList { u"GZ711|3000|200|50.5|-20|0|3230.5"_s, u"GZ712|2500|0|100|0|0|2600"_s };
+    QTest::newRow("a line deleted") << u"DELETE FROM ac_dispatchdetail WHERE dispatchdetailid = 7103"_s
+                                    << QStringList { u"GZ711|3000|200|150.5|0|0|3350.5"_s,
+                                           u"GZ712|2500|0|0|0|0|2500"_s };
+    QTest::newRow("every line of a member in one statement")
+        << u"UPDATE ac_dispatchdetail SET billstate = 1 - billstate WHERE staffid = %1"_s.arg(paidStaff)
+        << QStringList { u"GZ711|3000|200|999|0|0|4199"_s, u"GZ712|2500|0|0|0|0|2500"_s };
+    QTest::newRow("a line without a member nor a date, then given them")
+        << u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, amt, billstate) "
+           "SELECT 7107, 0, 20, 0, amt, 1 FROM ac_dispatchdetail WHERE dispatchdetailid = 7101; "
+           "UPDATE ac_dispatchdetail SET staffid = %1, billdate = '2026-11-20' WHERE dispatchdetailid = 7107"_s.arg(
+               paidStaff)
+        << QStringList { u"GZ711|3000|200|250.5|-20|0|3430.5"_s, u"GZ712|2500|0|0|0|0|2500"_s };
+}
+
+// However a line is written after the others, the report sums the lines as they then are.
+void SalaryTotalsTest::linesWrittenLaterCount()
+{
+    QFETCH(QString, statement);
+    QFETCH(QStringList, rows);
+    Database &db = *m_set;
+    const auto restore = qScopeGuard([&db] {
+        db.exec(u"DELETE FROM ac_dispatchdetail WHERE dispatchdetailid BETWEEN 7101 AND 7107"_s);
+        addPaidLines(db);
+    });
+    for (const QString &part : statement.split(u"; "_s))
+        db.exec(part);
+    const DataSet report = m_session->callDataSet(
+        u"RE_AllReport"_s, args(salaryRequest(u" and a.departmentid=%1"_s.arg(payDepartment), november)));
+    QCOMPARE(payRows(report), rows);
+}
+
+// Two sessions write lines of the same member and day at once: neither waits for the other's commit, and the report
+// sums what both committed.
+void SalaryTotalsTest::writersOfOneMembersLinesNeverWait()
+{
+    if (m_set->dialect() == SqlDialect::SQLite)
+        QSKIP("SQLite has one writer at a time");
+    Database first;
+    Database second;
+    first.open(m_server->sampleAccountSet());
+    second.open(m_server->sampleAccountSet());
+    first.exec(u"SET lock_timeout = '5s'"_s);
+    second.exec(u"SET lock_timeout = '5s'"_s);
+    const auto restore = qScopeGuard([this] {
+        m_set->exec(u"DELETE FROM ac_dispatchdetail WHERE dispatchdetailid BETWEEN 7101 AND 7199"_s);
+        addPaidLines(*m_set);
+    });
+    const QString insert = u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, "
+                           "staffid, billdate, amt, billstate) VALUES (?, 0, 20, 0, ?, '2026-11-05', ?, 1)"_s;
+    Transaction one(first);
+    first.exec(insert, { 7111, paidStaff, money("1") });
+    Transaction other(second);
+    second.exec(insert, { 7112, paidStaff, money("2") });
+    second.exec(u"UPDATE ac_dispatchdetail SET billstate = 0 WHERE dispatchdetailid = 7101"_s);
+    first.exec(insert, { 7113, paidStaff, money("4") });
+    other.commit();
+    first.exec(u"DELETE FROM ac_dispatchdetail WHERE dispatchdetailid = 7102"_s);
+    one.commit();
+    const DataSet report = m_session->callDataSet(
+        u"RE_AllReport"_s, args(salaryRequest(u" and a.departmentid=%1"_s.arg(payDepartment), november)));
+    QCOMPARE(payRows(report), (QStringList { u"GZ711|3000|200|7|-20|0|3187"_s, u"GZ712|2500|0|0|0|0|2500"_s }));
 }
 
 // Without a department every member of staff in use has his row; each row names its period and carries the staff
@@ -189,6 +295,8 @@ void SalaryTotalsTest::refusedRequestsAnswerNoRowsAndChangeNothing_data()
         << salaryRequest({}, u" and a.billdate>='2026-11-01' --"_s) << u"comments are not allowed"_s;
     QTest::newRow("the staff's passwords")
         << salaryRequest(u" and a.loginpwd is not null"_s, november) << u"loginpwd"_s;
+    QTest::newRow("a column the lines do not have")
+        << salaryRequest({}, november + u" and a.linecount>0"_s) << u"linecount"_s;
     QTest::newRow("a day that is none") << salaryRequest({}, november, u"2026-11-31"_s) << u"报表期间 sA 不是日期"_s;
 }
 

@@ -158,14 +158,22 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
     dropColumn(notices, "ownerid"); // filled from each copy's side
     notices.indexes.pop_back(); // ownerid, senddate
     dropView(earlier, "v_oa_notice"); // it reads oa_notice.ownerid
+    dropTable(earlier, "ac_dispatchtotal"); // the sums of the commission lines the set already holds
     remakeSet(earlier);
+    {
+        Database set;
+        set.open(m_server->sampleAccountSet());
+        set.exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, staffid, billdate, billstate) VALUES "
+                 "(1, 0, 1, '2024-01-05', 1), (2, 0, 1, '2024-01-05', 1), (3, 1, 1, '2024-01-05', 0)"_s);
+    }
     const qsizetype logBefore = m_server->errorLogLines().size();
 
     QVERIFY(startAndStop());
-    for (const QString &change : { u"added table aa_customquery"_s, u"added column aa_company.pt_days"_s,
-             u"added index aa_staff_departmentid"_s, u"added column aa_department.name_sortkey"_s,
-             u"computed the sort keys of aa_department"_s, u"added the starting rows of aa_roletype"_s,
-             u"added column oa_notice.ownerid"_s, u"filled column oa_notice.ownerid"_s }) {
+    for (const QString &change :
+        { u"added table aa_customquery"_s, u"added column aa_company.pt_days"_s, u"added index aa_staff_departmentid"_s,
+            u"added column aa_department.name_sortkey"_s, u"computed the sort keys of aa_department"_s,
+            u"added the starting rows of aa_roletype"_s, u"added column oa_notice.ownerid"_s,
+            u"filled column oa_notice.ownerid"_s, u"summed ac_dispatchtotal"_s }) {
         QVERIFY2(m_server->startOutput().contains(u"帐套【试用帐套】结构更新："_s + change),
             qPrintable(m_server->startOutput()));
     }
@@ -183,6 +191,11 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
     QCOMPARE(column(set, u"SELECT name FROM aa_staff"_s), QStringList { u"张三"_s });
     // Each copy of a notice belongs to its side: the receiver's to the receiver, the sender's to the sender.
     QCOMPARE(column(set, u"SELECT ownerid FROM oa_notice ORDER BY noticeid"_s), QStringList({ u"7"_s, u"1"_s }));
+    // The effective lines the set held are summed.
+    QCOMPARE(column(set,
+                 u"SELECT staffid || '|' || billtype || '|' || billdate || '|' || linecount FROM "
+                 "ac_dispatchtotal"_s),
+        QStringList { u"1|0|2024-01-05|2"_s });
     const DataSet departments = set.select(u"SELECT name, name_sortkey FROM aa_department ORDER BY departmentid"_s);
     QCOMPARE(departments.rowCount(), 2);
     for (int row = 0; row < departments.rowCount(); ++row)

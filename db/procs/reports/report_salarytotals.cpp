@@ -23,23 +23,34 @@ DataSet salaryTotals(Database &db, const Caller &caller, const ReportRequest &re
     readPeriod(Period::Days, request.period1, request.period2);
     const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), caller);
     const RenderedSql staff = translator.condition(u"aa_staff a"_s, clientCondition(request.condition1));
-    const RenderedSql lines = translator.condition(u"ac_dispatchdetail a"_s, clientCondition(request.condition2));
+    // The condition is one on the lines. The lines' sums by member, kind and date (ac_dispatchtotal) answer it where
+    // it names only those columns, a period say; any other is answered from the lines themselves.
+    const RenderedSql onLines = translator.condition(u"ac_dispatchdetail a"_s, clientCondition(request.condition2));
+    std::optional<RenderedSql> totals;
+    try {
+        totals = translator.condition(u"ac_dispatchtotal a"_s, clientCondition(request.condition2));
+    } catch (const FragmentRefused &) {
+    }
+    const RenderedSql lines = totals ? *totals : onLines;
 
     // Each condition is rendered alone against its relation, so each sits in a select of that relation alone: a
     // column it names without its alias is that relation's.
     const QString staffWhere = staff.text.isEmpty() ? QString() : u" AND ("_s + staff.text + u')';
     const QString linesWhere = lines.text.isEmpty() ? QString() : u" AND ("_s + lines.text + u')';
-    // A member's sums of each kind: on SQLite read per member from the index of his lines by kind and date; on
-    // PostgreSQL the period's lines summed per member in one pass, faster there than a look-up per member.
+    // A member's sums of each kind: from the sums of the period's dates, or from the lines, where on SQLite they are
+    // read per member from the index of his lines by kind and date, and on PostgreSQL summed per member in one pass,
+    // faster there than a look-up per member.
     QString commission;
     QString reward;
     QString sums;
-    if (db.dialect() == SqlDialect::PostgreSQL) {
+    const bool summedInOnePass = totals || db.dialect() == SqlDialect::PostgreSQL;
+    if (summedInOnePass) {
         commission = u"coalesce(l.by_commission, 0)"_s;
         reward = u"coalesce(l.by_reward, 0)"_s;
         sums = u" LEFT JOIN (SELECT a.staffid, sum(CASE WHEN a.billtype = 0 THEN a.amt ELSE 0 END) AS by_commission, "
-               "sum(CASE WHEN a.billtype = 1 THEN a.amt ELSE 0 END) AS by_reward FROM ac_dispatchdetail a "
-               "WHERE a.billstate = 1"_s
+               "sum(CASE WHEN a.billtype = 1 THEN a.amt ELSE 0 END) AS by_reward FROM "_s
+            + (totals ? u"(SELECT staffid, billtype, billdate, sumamt AS amt FROM ac_dispatchtotal) a WHERE 1 = 1"_s
+                      : u"ac_dispatchdetail a WHERE a.billstate = 1"_s)
             + linesWhere + u" GROUP BY a.staffid) l ON l.staffid = s.staffid"_s;
     } else {
         const auto sum = [&linesWhere](const char *kind) {
@@ -60,21 +71,21 @@ DataSet salaryTotals(Database &db, const Caller &caller, const ReportRequest &re
         + staffWhere + u") s LEFT JOIN aa_department d ON d.departmentid = s.departmentid"_s + sums
         + u" ORDER BY s.tablecode, s.staffid"_s;
     // In the order of the text: the lines' condition in each sum before the staff's (SQLite), or after it.
-    const QVariantList bindings = db.dialect() == SqlDialect::PostgreSQL
-        ? staff.bindings + lines.bindings
-        : lines.bindings + lines.bindings + staff.bindings;
+    const QVariantList bindings
+        = summedInOnePass ? staff.bindings + lines.bindings : lines.bindings + lines.bindings + staff.bindings;
     const ResultColumn amount = ResultColumn::amount();
-    // The server's connections plan without parallel workers (Database::open); this one statement reads a whole
-    // period of lines on PostgreSQL, which two workers share out: its own transaction allows them for it alone.
+    // The server's connections plan without parallel workers (Database::open); a statement that reads a whole
+    // period of lines on PostgreSQL has two workers share them out: its own transaction allows them for it alone.
     std::optional<Transaction> parallelPass;
-    if (db.dialect() == SqlDialect::PostgreSQL) {
+    const bool readsLines = !totals && db.dialect() == SqlDialect::PostgreSQL;
+    if (readsLines) {
         if (!db.inTransaction())
             parallelPass.emplace(db);
         db.exec(u"SET LOCAL max_parallel_workers_per_gather TO 2"_s);
     }
     const DataSet rows
         = db.select(sql, bindings, { {}, {}, {}, {}, {}, amount, amount, amount, amount, amount, {}, {}, {}, {} });
-    if (db.dialect() == SqlDialect::PostgreSQL) {
+    if (readsLines) {
         db.exec(u"SET LOCAL max_parallel_workers_per_gather TO 0"_s);
         if (parallelPass)
             parallelPass->commit();

@@ -1,0 +1,98 @@
+#include "SchemaDdl.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace SchemaDeclaration;
+
+namespace {
+QStringList totalsKeys(const KeptTotals &totals)
+{
+    QStringList keys = QString::fromLatin1(totals.keys).split(u',');
+    for (QString &key : keys)
+        key = key.trimmed();
+    return keys;
+}
+
+// The keys, each with `row`'s name before it (none: bare), joined by ", ".
+QString keysOf(const QStringList &keys, const QString &row)
+{
+    QStringList named;
+    for (const QString &key : keys)
+        named.append(row.isEmpty() ? key : row + u'.' + key);
+    return named.join(u", "_s);
+}
+}
+
+QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect)
+{
+    if (!table.totalsOf)
+        return {};
+    const KeptTotals &totals = *table.totalsOf;
+    const QString name = QLatin1String(table.name);
+    const QString source = QLatin1String(totals.source);
+    const QString summed = QLatin1String(totals.summed);
+    const QString sum = QLatin1String(totals.sum);
+    const QString flag = QLatin1String(totals.flag);
+    const QStringList keys = totalsKeys(totals);
+    const QString keyList = keysOf(keys, QString());
+    QStringList statements;
+    if (dialect == SqlDialect::PostgreSQL) {
+        // A writer adds the change of its statement, by key, to the rows of those keys that no other writer holds,
+        // which it takes out: no writer waits for another, and a key keeps as few rows as writers wrote it at once. A
+        // key with a null in it is added as a row of its own.
+        const auto changes = [&](const QString &rows, const QString &sign) {
+            return u"SELECT %1, %2sum(%3) AS %4, %2count(*) AS linecount FROM %5 WHERE %6 = %7 GROUP BY %1"_s
+                .arg(keyList, sign, summed, sum, rows, flag)
+                .arg(totals.flagValue);
+        };
+        const auto fold = [&](const QString &change) {
+            return u"WITH changes AS (%1), folded AS (DELETE FROM %2 WHERE ctid = ANY (ARRAY(SELECT ctid FROM %2 "
+                   "WHERE (%3) IN (SELECT %3 FROM changes) FOR UPDATE SKIP LOCKED)) RETURNING %3, %4, linecount) "
+                   "INSERT INTO %2 (%3, %4, linecount) SELECT %3, sum(%4), sum(linecount) FROM (SELECT %3, %4, "
+                   "linecount FROM folded UNION ALL SELECT %3, %4, linecount FROM changes) kept GROUP BY %3 "
+                   "HAVING sum(linecount) <> 0 OR sum(%4) <> 0"_s.arg(change, name, keyList, sum);
+        };
+        statements << postgresChangeFunction(name + u"_keep"_s, fold(changes(u"added"_s, QString())),
+            fold(changes(u"removed"_s, u"-"_s)),
+            fold(changes(u"added"_s, QString()) + u" UNION ALL "_s + changes(u"removed"_s, u"-"_s)))
+                   << u"CREATE OR REPLACE TRIGGER %1_keep_insert AFTER INSERT ON %2 REFERENCING NEW TABLE AS added "
+                      "FOR EACH STATEMENT EXECUTE FUNCTION %1_keep()"_s.arg(name, source)
+                   << u"CREATE OR REPLACE TRIGGER %1_keep_delete AFTER DELETE ON %2 REFERENCING OLD TABLE AS removed "
+                      "FOR EACH STATEMENT EXECUTE FUNCTION %1_keep()"_s.arg(name, source)
+                   << u"CREATE OR REPLACE TRIGGER %1_keep_update AFTER UPDATE ON %2 REFERENCING OLD TABLE AS removed "
+                      "NEW TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION %1_keep()"_s.arg(name, source);
+        return statements;
+    }
+    // SQLite has one writer at a time: one row per key (a key with a null in it may take several), moved by each row
+    // written, and dropped when it sums to nothing.
+    const auto add = [&](const QString &row, const QString &sign) {
+        QStringList same;
+        for (const QString &key : keys)
+            same.append(u"%1 IS %2.%1"_s.arg(key, row));
+        return u"INSERT INTO %1 (%2, %3, linecount) SELECT %4, %5%6.%7, %5 1 WHERE %6.%8 = %9 ON CONFLICT (%2) DO "
+               "UPDATE SET %3 = %3 + excluded.%3, linecount = linecount + excluded.linecount; "_s.arg(
+                   name, keyList, sum, keysOf(keys, row), sign, row, summed, flag, QString::number(totals.flagValue))
+            + u"DELETE FROM %1 WHERE %2 AND linecount = 0 AND %3 = 0;"_s.arg(name, same.join(u" AND "_s), sum);
+    };
+    QStringList changed;
+    for (const QString &column : keys + QStringList { summed, flag })
+        changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(column));
+    statements << u"DROP TRIGGER IF EXISTS %1_keep_insert"_s.arg(name)
+               << u"CREATE TRIGGER %1_keep_insert AFTER INSERT ON %2 BEGIN %3 END"_s.arg(
+                      name, source, add(u"NEW"_s, QString()))
+               << u"DROP TRIGGER IF EXISTS %1_keep_delete"_s.arg(name)
+               << u"CREATE TRIGGER %1_keep_delete AFTER DELETE ON %2 BEGIN %3 END"_s.arg(
+                      name, source, add(u"OLD"_s, u"-"_s))
+               << u"DROP TRIGGER IF EXISTS %1_keep_update"_s.arg(name)
+               << u"CREATE TRIGGER %1_keep_update AFTER UPDATE ON %2 WHEN %3 BEGIN %4 %5 END"_s.arg(
+                      name, source, changed.join(u" OR "_s), add(u"OLD"_s, u"-"_s), add(u"NEW"_s, QString()));
+    return statements;
+}
+
+QString SchemaDdl::fillKeptTotals(const Table &table)
+{
+    const KeptTotals &totals = *table.totalsOf;
+    const QString keyList = keysOf(totalsKeys(totals), QString());
+    return u"INSERT INTO %1 (%2, %3, linecount) SELECT %2, sum(%4), count(*) FROM %5 WHERE %6 = %7 GROUP BY %2"_s.arg(
+        QLatin1String(table.name), keyList, QLatin1String(totals.sum), QLatin1String(totals.summed),
+        QLatin1String(totals.source), QLatin1String(totals.flag), QString::number(totals.flagValue));
+}
