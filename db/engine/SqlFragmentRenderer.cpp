@@ -2107,6 +2107,7 @@ Piece Renderer::logical(const Node &node, const ExpressionRules &rules, LikePart
     std::vector<Piece> candidates;
     std::vector<Piece> matches;
     bool split = false;
+    bool matchesReadAlone = true;
     for (const NodePtr &child : node.children) {
         Piece part;
         if (!isAnd && m_dialect == SqlDialect::PostgreSQL
@@ -2115,6 +2116,7 @@ Piece Renderer::logical(const Node &node, const ExpressionRules &rules, LikePart
             part = child->kind == NodeKind::Like ? like(*child, rules, &likeParts) : logical(*child, rules, &likeParts);
             if (likeParts.candidates) {
                 split = true;
+                matchesReadAlone = matchesReadAlone && likeParts.matchReadsAlone;
                 candidates.push_back(*likeParts.candidates);
                 matches.push_back(likeParts.matched);
                 continue;
@@ -2122,6 +2124,7 @@ Piece Renderer::logical(const Node &node, const ExpressionRules &rules, LikePart
         } else {
             part = predicate(*child, rules);
         }
+        matchesReadAlone = false;
         // Parentheses where the fragment had them between "and" and "or", for the reader's sake.
         if (child->kind == (isAnd ? NodeKind::Or : NodeKind::And))
             part.sql = QLatin1Char('(') + part.sql + QLatin1Char(')');
@@ -2131,10 +2134,17 @@ Piece Renderer::logical(const Node &node, const ExpressionRules &rules, LikePart
     }
     if (split) {
         const Piece anyCandidates = join(candidates, QStringLiteral(" OR "));
-        const Piece anyMatches = join(matches, QStringLiteral(" OR "));
+        Piece anyMatches = join(matches, QStringLiteral(" OR "));
         if (halves) {
             *halves = { compose(QStringLiteral("({0})"), { &anyCandidates }, ValueType::Boolean),
-                compose(QStringLiteral("({0})"), { &anyMatches }, ValueType::Boolean) };
+                compose(QStringLiteral("({0})"), { &anyMatches }, ValueType::Boolean), matchesReadAlone };
+        } else if (matchesReadAlone) {
+            // Likes of short lists alone (an account's name or code): the rows holding the keys found are what the
+            // planner reads in the list's order and counts from the statistics of the keys written in; gathered
+            // first by the rows' own keys, every bill of a common account was read twice.
+            anyMatches.type = ValueType::Boolean;
+            anyMatches.compound = true;
+            return anyMatches;
         }
         return compose(QStringLiteral("({0}) AND ({1})"), { &anyCandidates, &anyMatches }, ValueType::Boolean, true);
     }
@@ -2467,7 +2477,7 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     // found is tested by its own column: a key compared with every row holding a common key (a brand of a tenth of
     // the orders) is a scan of that list for every row the keyword finds.
     if (parts)
-        *parts = { holding, held };
+        *parts = { holding, held, true };
     return holding;
 }
 

@@ -187,6 +187,9 @@ private:
     {
         std::optional<Piece> candidates;
         Piece matched;
+        // The match alone reads as well as the candidates: the keys of a short list found, written into the statement
+        // before it runs, whose rows the planner then counts from the column's statistics.
+        bool matchReadsAlone = false;
     };
     // `halves`, where given, of an "or" whose likes split into their candidates and matches: the candidates or-ed and
     // the matches or-ed, for the "or" that holds this one to or with its own.

@@ -77,6 +77,7 @@ void LineSearchTest::initTestCase()
     set.exec(u"DELETE FROM ss_order"_s);
     set.exec(u"DELETE FROM ac_cashdetail"_s);
     set.exec(u"DELETE FROM ac_cash"_s);
+    set.exec(u"DELETE FROM ac_bankmove"_s);
     const QStringList names { u"O'Neil冰箱"_s, u"50%折扣机"_s, u"500折扣机"_s, u"a_b空调"_s, u"axb空调"_s,
         u"[旧]洗衣机"_s, u"普通彩电"_s };
     for (int g = 0; g < names.size(); ++g) {
@@ -158,6 +159,16 @@ void LineSearchTest::initTestCase()
              "SELECT i + 1, i / 4 + 1, CASE WHEN i % 4 < 3 THEN 951 ELSE 953 - i / 4 % 2 END, 0 FROM n "
              "WHERE i % 4 = 3 OR (i / 4 + 1) % 4 <> 0"_s,
         { cashBills * 4 - 1 });
+    // Transfers between money accounts with a quote, _ and % in their names: O'户_1 pays the odd transfers, 户%2 the
+    // even ones but every fifth, which a third account pays; every third transfer is pending.
+    set.exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, namecode, name) VALUES (961, 'LSZ1', 'O''户_1'), "
+             "(962, 'LSZ2', '户%2'), (963, 'LSZ3', '备用账户')"_s);
+    set.exec(u"INSERT INTO ac_bankmove (bankmoveid, billcode, billdate, billstate, outchargeaccountid, "
+             "inchargeaccountid, amt) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+             "SELECT i, 'LSZZ' || i, '2020-03-01', CASE WHEN i % 3 = 0 THEN 0 ELSE 1 END, "
+             "CASE WHEN i % 2 = 1 THEN 961 WHEN i % 10 = 0 THEN 963 ELSE 962 END, "
+             "CASE WHEN i % 2 = 1 THEN 962 ELSE 961 END, 0 FROM n"_s);
 }
 
 void LineSearchTest::cleanupTestCase()
@@ -205,6 +216,8 @@ LineSearchTest::Search LineSearchTest::plain(const Search &search)
     // A partner's name read from the view's row as it stands.
     read.where.replace(u"a.by_provider like"_s, u"isnull(a.by_provider,'') like"_s);
     read.where.replace(u"a.by_customer like"_s, u"isnull(a.by_customer,'') like"_s);
+    read.where.replace(u"a.by_outchargeaccount like"_s, u"isnull(a.by_outchargeaccount,'') like"_s);
+    read.where.replace(u"a.by_outchargeaccountcode like"_s, u"isnull(a.by_outchargeaccountcode,'') like"_s);
     return read;
 }
 
@@ -283,6 +296,25 @@ void LineSearchTest::findsWhatTheLinesHold_data()
     QTest::newRow("an item on the even bills")
         << c << ck << byItem(u"房租"_s) << QList<int> { 1000, 2 } << QList<int> { 999 };
     QTest::newRow("an item with a quote") << c << ck << byItem(u"O''水"_s) << QList<int> { 999, 1 } << QList<int> { 2 };
+    // A money account's name or code, a short list read through the keys found.
+    const auto byPayingAccount = [](const QString &text, const QString &rest = QString()) {
+        return u" (a.by_outchargeaccount like '%"_s + text + u"%' or a.by_outchargeaccountcode like '%"_s + text
+            + u"%')"_s + rest;
+    };
+    const QString t = u"v_ac_bankmove a"_s;
+    const QString tk = u"bankmoveid"_s;
+    QTest::newRow("a paying account with a quote")
+        << t << tk << byPayingAccount(u"O''户[_]"_s, u" and a.bankmoveid>0"_s) << QList<int> { 59, 1 }
+        << QList<int> { 2 };
+    QTest::newRow("a paying account with a percent, pending")
+        << t << tk << byPayingAccount(u"户[%]"_s, u" and billstate=0"_s) << QList<int> { 54, 6 }
+        << QList<int> { 3, 30 };
+    QTest::newRow("a paying account by its code")
+        << t << tk << byPayingAccount(u"LSZ3"_s) << QList<int> { 60, 10 } << QList<int> { 2 };
+    QTest::newRow("paying accounts of a common word")
+        << t << tk << byPayingAccount(u"户"_s) << QList<int> { 60, 1 } << QList<int>();
+    QTest::newRow("a paying account of no transfer")
+        << t << tk << byPayingAccount(u"无此账户"_s) << QList<int>() << QList<int>();
     QTest::newRow("one partner of them") << p << k << byProvider(u"同厂8"_s, u" and billstate=1"_s) << QList<int> { 8 }
                                          << QList<int> { 2 };
     // The one customer of every order: the kept counts of the orders answer for the rows its search finds.
