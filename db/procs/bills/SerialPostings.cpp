@@ -105,9 +105,13 @@ void keepTypedNumbers(Database &db, int billId)
 // The numbers of the bill must not be in stock for the goods already, in either list; `refusal` names the first.
 void checkNotInStock(Database &db, const Head &head, int billId, const QString &refusal)
 {
+    // Each number of the bill is looked up by its key. Joined instead, PostgreSQL may start from every number of the
+    // goods in stock (tens of thousands for a common goods) and look each up in the bill; OFFSET 0 keeps the lookup
+    // one test per number of the bill.
+    const QString perNumber = db.dialect() == SqlDialect::PostgreSQL ? u" OFFSET 0"_s : QString();
     const DataSet held = db.select(u"SELECT r.sn FROM st_sndetail r WHERE r.snid = ? AND EXISTS (SELECT 1 FROM "
                                    "st_sndetail d JOIN st_sn h ON h.snid = d.snid WHERE d.snkey = r.snkey AND "
-                                   "h.goodsid = ? AND %1) ORDER BY r.sndetailid LIMIT 1"_s.arg(inStock),
+                                   "h.goodsid = ? AND %1%2) ORDER BY r.sndetailid LIMIT 1"_s.arg(inStock, perNumber),
         { billId, head.goodsId });
     if (!held.isEmpty())
         throw PostingRefused(refusal.arg(held.value(0, 0).toString()));
