@@ -1,5 +1,7 @@
 #include "templates/RowLayout.h"
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 RowLayout::RowLayout(QList<RowColumn> columns, QString keyField, QStringList hiddenFields)
@@ -38,6 +40,16 @@ QList<ListColumn> RowLayout::listColumns() const
 }
 
 namespace {
+// The text a flag column or a coded column with words shows for its value; nothing for another column.
+std::optional<QString> markText(const RowColumn &column, int code)
+{
+    if (column.kind == RowColumn::Kind::Flag)
+        return code != 0 ? u"√"_s : QString();
+    if (column.kind == RowColumn::Kind::Coded && !column.words.isEmpty())
+        return column.words.value(code, column.words.constLast());
+    return std::nullopt;
+}
+
 DataSet::FieldType typeIn(const DataSet &loaded, const QString &field, RowColumn::Kind kind)
 {
     if (kind == RowColumn::Kind::Flag || kind == RowColumn::Kind::Coded)
@@ -82,9 +94,7 @@ DataSet RowLayout::present(const DataSet &loaded) const
         Cell cell { loaded.fieldIndex(field.name), flags.contains(field.name),
             field.type == DataSet::FieldType::Float };
         for (const RowColumn &column : m_columns) {
-            const bool shown = column.kind == RowColumn::Kind::Flag
-                || (column.kind == RowColumn::Kind::Coded && !column.words.isEmpty());
-            if (shown && markField(column.field) == field.name) {
+            if (markText(column, 0) && markField(column.field) == field.name) {
                 cell.marked = &column;
                 cell.codeSource = loaded.fieldIndex(column.field);
                 cell.codeIsFlag = flags.contains(column.field);
@@ -101,10 +111,7 @@ DataSet RowLayout::present(const DataSet &loaded) const
             if (cell.marked) {
                 const QVariant code = loadedValue(row, cell.codeSource);
                 const int value = cell.codeIsFlag ? (code.toInt() != 0 ? 1 : 0) : code.toInt();
-                if (cell.marked->kind == RowColumn::Kind::Flag)
-                    values.append(value != 0 ? u"√"_s : QString());
-                else
-                    values.append(cell.marked->words.value(value, cell.marked->words.constLast()));
+                values.append(*markText(*cell.marked, value));
             } else if (cell.flag) {
                 values.append(loadedValue(row, cell.source).toInt() != 0 ? 1 : 0);
             } else {
@@ -120,11 +127,8 @@ DataSet RowLayout::present(const DataSet &loaded) const
 QVariantMap RowLayout::withMarks(QVariantMap values) const
 {
     for (const RowColumn &column : m_columns) {
-        const int code = values.value(column.field).toInt();
-        if (column.kind == RowColumn::Kind::Flag)
-            values.insert(markField(column.field), code != 0 ? u"√"_s : QString());
-        else if (column.kind == RowColumn::Kind::Coded && !column.words.isEmpty())
-            values.insert(markField(column.field), column.words.value(code, column.words.constLast()));
+        if (const std::optional<QString> text = markText(column, values.value(column.field).toInt()))
+            values.insert(markField(column.field), *text);
     }
     return values;
 }
