@@ -1,18 +1,22 @@
 // The office against a real server: the 30-second notice fetch and the folders of 内部消息 over 1,000,000 notices
 // (goals: a fetch under 5 ms, a folder drawn under 100 ms), a 10 MiB shared document uploaded and downloaded
-// (goal: each under 1 s) and a category subtree of 知识库目录 holding a tenth as many knowledge items, 100,000
-// (goal: drawn under 100 ms). Prints the figures; asserts nothing. Runs on the backend CTest's variables choose
-// (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
+// (goal: each under 1 s) and 知识库目录 over as many knowledge items, with category subtrees of a tenth of them,
+// 100,000 (goal: drawn under 100 ms), a page at a time. Prints the figures; asserts nothing. Runs on the backend
+// CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   officebench [notices]      (default 1000000)
 
+#include "AccountSchema.h"
 #include "BenchSupport.h"
+#include "Caller.h"
 #include "ClientFixture.h"
 #include "Database.h"
 #include "FormBench.h"
 #include "ModalAnswers.h"
+#include "SqlFragmentTranslator.h"
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
 #include "kit/ListView.h"
+#include "kit/PagedListForm.h"
 #include "kit/TreeView.h"
 #include "office/Oa_notice.h"
 #include "office/Oa_sharedoc.h"
@@ -20,11 +24,13 @@
 #include "office/Oa_studyitem.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,17 +71,6 @@ void fillNotices(const ServerProcess &server, int count)
     settleLog(set);
 }
 
-// Shows a step's rows in the box's list and reports how long it took with the rows shown.
-void measureList(const QString &what, ListView &list, const std::function<void()> &step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    list.viewport()->repaint();
-    QApplication::processEvents();
-    report(u"%1: %2 ms, %3 rows"_s.arg(what).arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1).arg(list.count()));
-}
-
 void runNotices(const ServerProcess &server, int rows)
 {
     fillAndReport(u"%1 notices among %2 staff"_s.arg(rows).arg(staffCount), [&] { fillNotices(server, rows); });
@@ -97,10 +92,20 @@ void runNotices(const ServerProcess &server, int rows)
                .arg(box.DBGridEh1->count()));
     const QStringList folders { u"收件箱"_s, u"收件箱 今天"_s, u"收件箱 昨天"_s, u"收件箱 本月"_s, u"发件箱"_s,
         u"发件箱 今天"_s, u"发件箱 昨天"_s, u"发件箱 本月"_s };
-    for (int folder = 0; folder < folders.size(); ++folder)
-        measureList(folders.at(folder), *box.DBGridEh1, [&] { box.TreeView1->selectKey(folder + 1); });
+    // As a click on the folder does, every run.
+    for (int folder = 0; folder < folders.size(); ++folder) {
+        timeWindowStep(
+            folders.at(folder), box, *box.DBGridEh1,
+            [&] {
+                box.WhereText = TForm_OA_Notice::folderWhere(folder);
+                box.LoadNotices();
+            },
+            100);
+    }
+    box.TreeView1->selectKey(8);
     box.Edit1->setText(u"标题1"_s);
-    measureList(u"发件箱 本月, quick search \"标题1\""_s, *box.DBGridEh1, [&] { box.Search(); });
+    timeWindowStep(
+        u"发件箱 本月, quick search \"标题1\""_s, box, *box.DBGridEh1, [&] { box.Search(); }, 100);
 }
 
 void runDocuments(const ServerProcess &server)
@@ -142,9 +147,9 @@ void runDocuments(const ServerProcess &server)
         u"共享文档: download of 10 MiB: %1 ms, %2 bytes"_s.arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1).arg(downloaded));
 }
 
-// Two top categories of knowledge items, 技术 (001, with 维修 and 安装 under it) and 销售 (002), `perCategory` items in
-// each top category's subtree, a tenth of them private and the rest shared.
-void fillKnowledge(const ServerProcess &server, int perCategory)
+// `count` knowledge items in three top categories: 技术 (001, with 维修 and 安装 under it) and 销售 (002) each hold a
+// tenth of them in their subtree, 其他 (003) the rest; a tenth of the items are private, among five authors.
+void fillKnowledge(const ServerProcess &server, int count)
 {
     Database set;
     set.open(server.sampleAccountSet());
@@ -153,12 +158,12 @@ void fillKnowledge(const ServerProcess &server, int perCategory)
     Transaction transaction(set);
     set.exec(u"INSERT INTO oa_studytype (studytypeid, name, levelcode, parentid, useflag) VALUES "
              "(1, '技术', '001', -1, 0), (2, '维修', '001001', 1, 0), (3, '安装', '001002', 1, 0), "
-             "(4, '销售', '002', -1, 0)"_s);
+             "(4, '销售', '002', -1, 0), (5, '其他', '003', -1, 0)"_s);
     set.exec(u"INSERT INTO oa_study (studyid, studytypeid, title, content, opid, optime, typeflag) "
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-             "SELECT i, CASE WHEN i % 2 = 0 THEN 4 ELSE 1 + i % 3 END, '知识' || i, '内容' || i, ? + i % 5, "
-             "'2026-01-01 08:00:00', CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END FROM n"_s,
-        { 2 * perCategory, firstStaff });
+             "SELECT i, CASE i % 10 WHEN 0 THEN 1 + i / 10 % 3 WHEN 5 THEN 4 ELSE 5 END, '知识' || i, '内容' || i, "
+             "? + i % 5, '2026-01-01 08:00:00', CASE WHEN i % 10 = 3 THEN 0 ELSE 1 END FROM n"_s,
+        { count, firstStaff });
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL)
         set.exec(u"ANALYZE"_s);
@@ -167,31 +172,53 @@ void fillKnowledge(const ServerProcess &server, int perCategory)
 
 void runKnowledge(const ServerProcess &server, int rows)
 {
-    const int perCategory = rows / 10;
-    fillAndReport(u"%1 knowledge items in each of two category subtrees"_s.arg(perCategory),
-        [&] { fillKnowledge(server, perCategory); });
+    fillAndReport(u"%1 knowledge items, %2 in each of two category subtrees"_s.arg(rows).arg(rows / 10),
+        [&] { fillKnowledge(server, rows); });
     // A refused read shows its message: it is closed and reported.
     ModalAnswers refusals;
     auto reportRefusals = [&refusals, shown = qsizetype(0)]() mutable {
         for (; shown < refusals.unexpected().size(); ++shown)
             report(u"  refused: "_s + refusals.unexpected().at(shown));
     };
-    TForm_OA_StudyItem form;
-    form.resize(1200, 700);
-    QElapsedTimer made;
-    made.start();
-    form.show();
-    waitUntilExposed(form);
-    report(u"知识库目录 opened on every item: %1 ms, %2 rows"_s.arg(made.elapsed()).arg(form.DBGridEh1->count()));
-    reportRefusals();
-    for (const auto &[key, name] : { std::pair { 1, u"技术 (001 and its two subcategories)"_s },
-             std::pair { 2, u"维修 (001001)"_s }, std::pair { 4, u"销售 (002)"_s } }) {
-        measureList(u"知识库目录 "_s + name, *form.DBGridEh1, [&] {
-            form.TreeView1->selectKey(key);
-            form.TreeView1Click();
-        });
+    {
+        TForm_OA_StudyItem form;
+        QElapsedTimer made;
+        made.start();
+        report(u"知识库目录 on every item the operator may see:"_s);
+        openAndWalkPages(form, QSize(1200, 700), made);
         reportRefusals();
     }
+    TForm_OA_StudyItem form;
+    form.resize(1200, 700);
+    form.show();
+    waitUntilExposed(form);
+    for (const auto &[key, name] : { std::pair { 1, u"技术 (001 and its two subcategories)"_s },
+             std::pair { 2, u"维修 (001001)"_s }, std::pair { 4, u"销售 (002)"_s } }) {
+        timeWindowStep(
+            u"知识库目录 "_s + name, form, *form.ListView1,
+            [&] {
+                form.TreeView1->selectKey(key);
+                form.TreeView1Click();
+            },
+            100);
+        reportRefusals();
+    }
+    form.TreeView1->selectKey(1);
+    form.TreeView1Click();
+    Database set;
+    set.open(server.sampleAccountSet());
+    const SqlFragmentTranslator translator(
+        AccountSchema::catalog(), set.dialect(), Caller::operatorOf(firstStaff, true, { u"2101002"_s }));
+    reportPlan(set, u"技术's count"_s, translator.count(u"v_oa_study"_s, form.WhereText));
+    reportPlan(set, u"技术's first page"_s,
+        translator.select(u"v_oa_study"_s, u"*"_s, form.WhereText, u"studyid asc"_s, 30, 0));
+    measurePage(u"技术 下一页"_s, form, [&] { form.SpBtNext->click(); });
+    measurePage(u"技术 尾页"_s, form, [&] { form.SpBtLast->click(); });
+    measurePage(u"技术 上一页"_s, form, [&] { form.SpBtPrior->click(); });
+    form.ComboBox1->setCurrentText(u"按标题查询"_s);
+    form.Edit1->setText(u"知识1234"_s);
+    measurePage(u"技术 按标题查询 \"知识1234\""_s, form, [&] { form.SpeedButton3->click(); });
+    reportRefusals();
 }
 
 void run(ServerProcess &server, int rows)

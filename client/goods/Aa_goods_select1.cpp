@@ -138,14 +138,7 @@ void TForm_AA_Goods_Select1::placeLowerPages()
     addUnderTree(CheckBox1, u"类别"_s);
     PageControl2->addTab(DBGridEh2, u"已选择"_s);
     PageControl2->addTab(ListView2, u"分仓库存"_s);
-    auto *body = findChild<QSplitter *>(u"Splitter1"_s);
-    const int place = body->indexOf(ListView1);
-    auto *right = named(new QSplitter(Qt::Vertical, body), u"Splitter2"_s);
-    body->insertWidget(place, right);
-    right->addWidget(ListView1);
-    right->addWidget(PageControl2);
-    right->setSizes({ 300, 200 });
-    body->setStretchFactor(body->indexOf(right), 1);
+    addUnderList(PageControl2)->setSizes({ 300, 200 });
 }
 
 const DataSet &TForm_AA_Goods_Select1::ClientDataSet2() const

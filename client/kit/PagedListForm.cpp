@@ -174,6 +174,18 @@ void PagedListForm::addSidePanel(QWidget *panel)
     m_body->setSizes({ panel->minimumWidth(), 4 * panel->minimumWidth() + width() }); // the panel at its least
 }
 
+QSplitter *PagedListForm::addUnderList(QWidget *below)
+{
+    const int place = m_body->indexOf(ListView1);
+    auto *column = new QSplitter(Qt::Vertical, m_body);
+    column->setObjectName(u"Splitter2"_s);
+    m_body->insertWidget(place, column);
+    column->addWidget(ListView1);
+    column->addWidget(below);
+    m_body->setStretchFactor(m_body->indexOf(column), 1);
+    return column;
+}
+
 void PagedListForm::exportList()
 {
     ListView1->exportRows();

@@ -105,6 +105,8 @@ protected:
     QHBoxLayout *searchBar() const { return m_searchBar; }
     // Puts a panel (a tree that chooses the rows) at the left of the list.
     void addSidePanel(QWidget *panel);
+    // Puts a panel (the current row's details) under the list, the two in a vertical splitter ("Splitter2").
+    QSplitter *addUnderList(QWidget *below);
     // 导出Excel: the rows as a spreadsheet file.
     virtual void exportList();
 

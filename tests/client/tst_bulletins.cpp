@@ -391,7 +391,7 @@ void BulletinsTest::everyControlIsNamedAndFitsTheScreen()
     TForm_OA_Sharedoc documents;
     TForm_OA_Sharedoc_Edit1 document(documents.DBGridEh1, &documents);
     TForm_OA_StudyItem items;
-    TForm_OA_StudyItem_Edit1 item(items.DBGridEh1, &items);
+    TForm_OA_StudyItem_Edit1 item(items.ListView1, &items);
     for (QWidget *window :
         std::initializer_list<QWidget *> { form.get(), &editor, &viewer, &documents, &document, &items, &item }) {
         window->show();

@@ -8,6 +8,7 @@
 #include "core/LookupHost.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
+#include "kit/PanelStatusBar.h"
 #include "kit/TreeView.h"
 #include "office/Oa_studyitem.h"
 #include "office/Oa_studyitem_edit1.h"
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void categoriesListTheirSubtree();
     void searchesKeepToVisibleItems_data();
     void searchesKeepToVisibleItems();
+    void manyItemsListedAcrossPages_data();
+    void manyItemsListedAcrossPages();
     void authorRulesOfChangeAndDelete();
     void editorChecksTheTitle_data();
     void editorChecksTheTitle();
@@ -128,7 +131,7 @@ void KnowledgeBaseTest::categoriesListTheirSubtree()
     form->Edit1->setText(u"私有"_s);
     QVERIFY(form->TreeView1->selectKey(category));
     form->TreeView1Click();
-    QCOMPARE(titles(*form->DBGridEh1), shown);
+    QCOMPARE(titles(*form->ListView1), shown);
 }
 
 void KnowledgeBaseTest::searchesKeepToVisibleItems_data()
@@ -158,8 +161,94 @@ void KnowledgeBaseTest::searchesKeepToVisibleItems()
     auto form = list();
     form->ComboBox1->setCurrentText(mode);
     form->Edit1->setText(text);
-    form->SpeedButton1->click();
-    QCOMPARE(titles(*form->DBGridEh1), shown);
+    form->SpeedButton3->click();
+    QCOMPARE(titles(*form->ListView1), shown);
+}
+
+// Items 101 to 100 + count, in turn: the author's private item in 维修, another's shared one in 技术, another's
+// private one in 维修 (never listed) and another's shared one in 销售, four titled 批量<n>, the next four 批次<n>.
+QStringList addManyItems(ServerProcess &server, int count)
+{
+    QStringList visible;
+    for (int id = 101; id <= 100 + count; ++id) {
+        const int kind = id % 4;
+        const QString title = (id / 4 % 2 == 0 ? u"批量"_s : u"批次"_s) + QString::number(id);
+        const int category = kind == 1 ? 3 : kind == 0 ? 1 : 2;
+        const int owner = kind == 2 ? author : knowledgeClerk;
+        const int shared = kind == 2 || kind == 3 ? 0 : 1;
+        ClientFixture::exec(server,
+            u"INSERT INTO oa_study (studyid, studytypeid, title, content, opid, optime, typeflag) "
+            "VALUES (?, ?, ?, '正文', ?, '2026-01-02 08:00:00', ?)"_s,
+            { id, category, title, owner, shared });
+        if (kind != 3)
+            visible.append(title + u'@' + QString::number(category));
+    }
+    return visible;
+}
+
+void KnowledgeBaseTest::manyItemsListedAcrossPages_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("categories"); // of the added items listed
+    QTest::addColumn<QString>("titled"); // the added items' titles listed start so
+    QTest::addColumn<QStringList>("earlier"); // the items of init() listed
+    QTest::newRow("subtree") << 1 << QString() << QString() << QStringList { u"1"_s, u"2"_s } << "批"
+                             << QStringList { u"自己共享"_s, u"自己私有"_s };
+    QTest::newRow("root") << 0 << QString() << QString() << QStringList { u"1"_s, u"2"_s, u"3"_s } << "批"
+                          << QStringList { u"别人共享"_s, u"无类别"_s, u"自己共享"_s, u"自己私有"_s };
+    QTest::newRow("title in the subtree") << 1 << "按标题查询"
+                                          << "批量" << QStringList { u"1"_s, u"2"_s } << "批量" << QStringList();
+}
+
+// More items than pages hold: 下一页 from the first page and 上一页 from the last each pass every row the
+// operator may see once, and the status bar counts them.
+void KnowledgeBaseTest::manyItemsListedAcrossPages()
+{
+    QFETCH(int, category);
+    QFETCH(QString, mode);
+    QFETCH(QString, text);
+    QFETCH(QStringList, categories);
+    QFETCH(QString, titled);
+    QFETCH(QStringList, earlier);
+    QStringList expected = earlier;
+    for (const QString &item : addManyItems(*m_server, 300)) {
+        const QString title = item.section(u'@', 0, 0);
+        if (categories.contains(item.section(u'@', 1)) && title.startsWith(titled))
+            expected.append(title);
+    }
+    expected.sort();
+    QCOMPARE_GT(expected.size(), 2 * Session().PageSize);
+    auto form = list();
+    QVERIFY(form->TreeView1->selectKey(category));
+    form->TreeView1Click();
+    if (!mode.isEmpty()) {
+        form->ComboBox1->setCurrentText(mode);
+        form->Edit1->setText(text);
+        form->SpeedButton3->click();
+    }
+    const int pages = int((expected.size() + Session().PageSize - 1) / Session().PageSize);
+    QCOMPARE(form->StatusBar1->panelText(0), u"总记录：%1"_s.arg(expected.size()));
+    QCOMPARE(form->StatusBar1->panelText(1), u"总页数：%1"_s.arg(pages));
+    QStringList forward = ClientFixture::listed(*form->ListView1, u"title"_s);
+    while (form->SpBtNext->isEnabled()) {
+        form->SpBtNext->click();
+        forward += ClientFixture::listed(*form->ListView1, u"title"_s);
+    }
+    QCOMPARE(form->CurrentPage, pages);
+    forward.sort();
+    QCOMPARE(forward, expected);
+    form->SpBtFirst->click();
+    form->SpBtLast->click();
+    QStringList backward = ClientFixture::listed(*form->ListView1, u"title"_s);
+    while (form->SpBtPrior->isEnabled()) {
+        form->SpBtPrior->click();
+        backward += ClientFixture::listed(*form->ListView1, u"title"_s);
+    }
+    QCOMPARE(form->CurrentPage, 1);
+    backward.sort();
+    QCOMPARE(backward, expected);
 }
 
 void KnowledgeBaseTest::authorRulesOfChangeAndDelete()
@@ -167,7 +256,7 @@ void KnowledgeBaseTest::authorRulesOfChangeAndDelete()
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(knowledgeClerk, u"pw21"_s));
     auto form = list();
-    form->DBGridEh1->setCurrentRow(ClientFixture::listed(*form->DBGridEh1, u"title"_s).indexOf(u"自己共享"_s));
+    form->ListView1->setCurrentRow(ClientFixture::listed(*form->ListView1, u"title"_s).indexOf(u"自己共享"_s));
     // Another's item: 修改 names the author first, 删除 the missing right first.
     QCOMPARE(
         answered([&form] { form->SpBtEdit->click(); }), QStringList { u"该知识库信息不是由您所新增，不能修改！"_s });
@@ -179,11 +268,11 @@ void KnowledgeBaseTest::authorRulesOfChangeAndDelete()
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(author, u"pw20"_s));
     auto own = list();
-    own->DBGridEh1->setCurrentRow(ClientFixture::listed(*own->DBGridEh1, u"title"_s).indexOf(u"别人共享"_s));
+    own->ListView1->setCurrentRow(ClientFixture::listed(*own->ListView1, u"title"_s).indexOf(u"别人共享"_s));
     QCOMPARE(
         answered([&own] { own->SpBtDelete->click(); }), QStringList { u"该知识库信息不是由您所新增，不能删除！"_s });
     QCOMPARE(stored(u"SELECT COUNT(*) FROM oa_study"_s).value(0, 0).toInt(), 5);
-    own->DBGridEh1->setCurrentRow(ClientFixture::listed(*own->DBGridEh1, u"title"_s).indexOf(u"自己私有"_s));
+    own->ListView1->setCurrentRow(ClientFixture::listed(*own->ListView1, u"title"_s).indexOf(u"自己私有"_s));
     QCOMPARE(
         ClientFixture::answeringYes([&own] { own->SpBtDelete->click(); }), QStringList { u"是否确定删除数据？"_s });
     QCOMPARE(stored(u"SELECT COUNT(*) FROM oa_study WHERE studyid = 1"_s).value(0, 0).toInt(), 0);
@@ -204,7 +293,7 @@ void KnowledgeBaseTest::editorChecksTheTitle()
     QFETCH(QString, title);
     QFETCH(QString, refusal);
     auto form = list();
-    TForm_OA_StudyItem_Edit1 editor(form->DBGridEh1, form.get());
+    TForm_OA_StudyItem_Edit1 editor(form->ListView1, form.get());
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     editor.Edit1->setText(title);
@@ -216,9 +305,9 @@ void KnowledgeBaseTest::editorChecksTheTitle()
 void KnowledgeBaseTest::savesSendOnlyChanges()
 {
     auto form = list();
-    form->DBGridEh1->setCurrentRow(ClientFixture::listed(*form->DBGridEh1, u"title"_s).indexOf(u"自己共享"_s));
+    form->ListView1->setCurrentRow(ClientFixture::listed(*form->ListView1, u"title"_s).indexOf(u"自己共享"_s));
     ClientFixture::exec(*m_server, u"UPDATE oa_study SET content = '服务器' WHERE studyid = 2"_s);
-    TForm_OA_StudyItem_Edit1 editor(form->DBGridEh1, form.get());
+    TForm_OA_StudyItem_Edit1 editor(form->ListView1, form.get());
     editor.EditMode = 1;
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -242,8 +331,8 @@ void KnowledgeBaseTest::savesSendOnlyChanges()
 void KnowledgeBaseTest::foreignItemIsReadOnlyAndCopiedAsOwn()
 {
     auto form = list();
-    form->DBGridEh1->setCurrentRow(ClientFixture::listed(*form->DBGridEh1, u"title"_s).indexOf(u"自己私有"_s));
-    TForm_OA_StudyItem_Edit1 editor(form->DBGridEh1, form.get());
+    form->ListView1->setCurrentRow(ClientFixture::listed(*form->ListView1, u"title"_s).indexOf(u"自己私有"_s));
+    TForm_OA_StudyItem_Edit1 editor(form->ListView1, form.get());
     editor.EditMode = 1;
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
