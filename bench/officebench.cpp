@@ -165,8 +165,10 @@ void fillKnowledge(const ServerProcess &server, int count)
              "? + i % 5, '2026-01-01 08:00:00', CASE WHEN i % 10 = 3 THEN 0 ELSE 1 END FROM n"_s,
         { count, firstStaff });
     transaction.commit();
+    // Settled as autovacuum leaves a table of years of items: its pages marked all-visible, so that an index
+    // alone answers a count.
     if (set.dialect() == SqlDialect::PostgreSQL)
-        set.exec(u"ANALYZE"_s);
+        set.exec(u"VACUUM ANALYZE oa_study"_s);
     settleLog(set);
 }
 

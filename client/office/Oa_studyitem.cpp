@@ -108,11 +108,19 @@ QString TForm_OA_StudyItem::visibleItems()
     return u"(opid=%1 or typeflag=1)"_s.arg(Session().CurrentStaffId);
 }
 
+// The items of the categories whose level code starts with the node's: the rows of the node's subtree, found
+// through the items' category key, whose index serves it.
+QString TForm_OA_StudyItem::subtreeCondition(const std::optional<CategoryNode> &node)
+{
+    if (!node || node->all)
+        return {};
+    return u" and studytypeid in (select x.studytypeid from oa_studytype x where x.levelcode like '"_s
+        + QuoteLike(node->levelCode) + u"%')"_s;
+}
+
 QString TForm_OA_StudyItem::nodeCondition(const CategoryNode &node) const
 {
-    if (node.all)
-        return visibleItems();
-    return visibleItems() + u" and levelcode like '"_s + QuoteSql(node.levelCode) + u"%'"_s;
+    return visibleItems() + subtreeCondition(node);
 }
 
 // Not asked: the search modes build the whole condition.
@@ -123,7 +131,9 @@ QString TForm_OA_StudyItem::searchCategoryPart(const std::optional<CategoryNode>
 
 QString TForm_OA_StudyItem::searchCondition(const QString &text) const
 {
-    return PagedCategoryForm::searchCondition(text) + u" and "_s + visibleItems();
+    const QString mode = declaration().searchModes.value(ComboBox1->currentIndex()).condition;
+    const QString keyword = text.isEmpty() ? u" 1=1"_s : FillSearch(mode, text);
+    return keyword + subtreeCondition(selectedNode()) + u" and "_s + visibleItems();
 }
 
 QString TForm_OA_StudyItem::shownCondition() const

@@ -37,6 +37,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // " and <the node's subtree>", empty for none or the root.
+    static QString subtreeCondition(const std::optional<CategoryNode> &node);
     void openItemEditor(int mode);
     void showContent();
     bool ownCurrentRow() const;

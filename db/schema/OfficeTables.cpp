@@ -182,7 +182,9 @@ std::vector<Table> officeTables()
                 { "content", Text, nullptr, Stored, longText }, { "opid", Integer, "NOT NULL" }, { "optime", DateTime },
                 { "typeflag", Flag }, // 0 私有, 1 共享
             },
-            { { "opid" }, { "studytypeid" } }, nullptr,
+            // A category's items in key order with what decides who sees them: a subtree is counted from the
+            // index alone and paged by key within each category.
+            { { "opid" }, { "studytypeid, studyid, typeflag, opid" } }, nullptr,
             // 办公OA->知识库目录
             { .read = Grant::anyone(),
                 .rows = { .ownerColumns = { u"opid"_s }, .sharedFlag = u"typeflag"_s },
