@@ -183,9 +183,9 @@ void runKnowledge(const ServerProcess &server, int rows)
             report(u"  refused: "_s + refusals.unexpected().at(shown));
     };
     {
-        TForm_OA_StudyItem form;
         QElapsedTimer made;
         made.start();
+        TForm_OA_StudyItem form;
         report(u"知识库目录 on every item the operator may see:"_s);
         openAndWalkPages(form, QSize(1200, 700), made);
         reportRefusals();
