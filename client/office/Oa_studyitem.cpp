@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -153,6 +154,14 @@ void TForm_OA_StudyItem::SpeedButton3Click()
         return;
     RememberQuery(1, studyCaption, ComboBox1->currentIndex());
     PagedCategoryForm::SpeedButton3Click();
+}
+
+// A remembered mode that is no mode of this list is the first.
+void TForm_OA_StudyItem::showEvent(QShowEvent *event)
+{
+    PagedCategoryForm::showEvent(event);
+    if (ComboBox1->currentIndex() < 0)
+        ComboBox1->setCurrentIndex(0);
 }
 
 void TForm_OA_StudyItem::closeEvent(QCloseEvent *event)

@@ -34,6 +34,7 @@ protected:
     QString searchCondition(const QString &text) const override;
     QString shownCondition() const override;
     void exportList() override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "ModalAnswers.h"
 #include "TestRegistry.h"
 #include "core/Aa_tree_select1.h"
+#include "core/ClientRequests.h"
 #include "core/LookupHost.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void categoriesListTheirSubtree();
     void searchesKeepToVisibleItems_data();
     void searchesKeepToVisibleItems();
+    void searchModeIsRemembered();
     void manyItemsListedAcrossPages_data();
     void manyItemsListedAcrossPages();
     void authorRulesOfChangeAndDelete();
@@ -163,6 +165,21 @@ void KnowledgeBaseTest::searchesKeepToVisibleItems()
     form->Edit1->setText(text);
     form->SpeedButton3->click();
     QCOMPARE(titles(*form->ListView1), shown);
+}
+
+void KnowledgeBaseTest::searchModeIsRemembered()
+{
+    {
+        auto form = list();
+        form->ComboBox1->setCurrentText(u"按内容查询"_s);
+        form->Edit1->setText(u"正文"_s);
+        form->SpeedButton3->click();
+    }
+    QCOMPARE(list()->ComboBox1->currentText(), u"按内容查询"_s);
+    // A remembered mode this list does not have is its first.
+    RememberQuery(1, u"知识库目录"_s, 9);
+    QCOMPARE(list()->ComboBox1->currentText(), u"按标题查询"_s);
+    RememberQuery(1, u"知识库目录"_s, 0);
 }
 
 // Items 101 to 100 + count, in turn: the author's private item in 维修, another's shared one in 技术, another's
