@@ -644,7 +644,9 @@ QString postgresPatternGramsBody()
 QStringList SchemaDdl::postgresSearchFunctions()
 {
     return {
-        u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS "
+        // Priced as the planner priced the expression written in place, so that it weighs a test of the grams as
+        // it did.
+        u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE COST 50 AS "
         "$body$%2$body$"_s.arg(TextOrder::searchGramsFunction(), postgresSearchGramsBody()),
         u"CREATE OR REPLACE FUNCTION %1(p text) RETURNS text[] LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS "
         "$body$%2$body$"_s.arg(TextOrder::patternGramsFunction(), postgresPatternGramsBody()),
