@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 using namespace LineSearches;
 
@@ -97,6 +100,21 @@ std::optional<QStringList> keyList(
     return numbers;
 }
 
+// The keys a select with its bound values was read to.
+struct ReadKeys
+{
+    QString select;
+    QVariantList bindings;
+    std::optional<QStringList> keys;
+};
+
+// The same values of the same types.
+bool sameValues(const QVariantList &one, const QVariantList &other)
+{
+    return std::equal(one.cbegin(), one.cend(), other.cbegin(), other.cend(),
+        [](const QVariant &a, const QVariant &b) { return a.metaType() == b.metaType() && a == b; });
+}
+
 void replace(RenderedSql &statement, const Region &region, const QString &text)
 {
     statement.text.replace(region.begin, region.end - region.begin, text);
@@ -147,14 +165,22 @@ void LineSearches::resolve(Database &db, RenderedSql &statement)
         statement.text = unmarked(statement.text);
         return;
     }
-    // The directory keys: each key region holds no other.
+    // The directory keys: each key region holds no other. A select the statement holds more than once is read once.
+    std::vector<ReadKeys> read;
     for (const KeysMark &kind : keysMarks) {
         for (qsizetype from = 0;;) {
             std::optional<Region> keys = region(statement.text, kind.mark, from);
             if (!keys)
                 break;
             from = keys->begin + 1;
-            const std::optional<QStringList> list = keyList(db, statement, *keys, kind.mark);
+            const QString select = innerText(statement.text, *keys, kind.mark);
+            const QVariantList bindings = bindingsOf(statement, *keys);
+            const auto known = std::find_if(read.cbegin(), read.cend(), [&](const ReadKeys &earlier) {
+                return earlier.select == select && sameValues(earlier.bindings, bindings);
+            });
+            const std::optional<QStringList> list = known != read.cend()
+                ? known->keys
+                : read.emplace_back(select, bindings, keyList(db, statement, *keys, kind.mark)).keys;
             if (!list)
                 continue;
             if (!kind.array) {

@@ -1665,13 +1665,26 @@ std::optional<Piece> Renderer::linesCount(const Scope::Entry &table, const Node 
     if (!search)
         return std::nullopt;
     const LinePieces lines = linePieces(*search, rules);
-    Piece statement = compose(QStringLiteral("SELECT count(DISTINCT {0}) FROM {1} WHERE {2} IN ({3})"),
-        { &lines.lineBill, &lines.from, &lines.reference, &lines.keys }, ValueType::Null);
+    Piece bounded;
     for (const WholeBound &bound : bounds) {
-        statement.sql += QStringLiteral(" AND %1 %2 ?").arg(lines.lineBill.sql, bound.op);
-        statement.bindings.append(bound.value);
+        bounded.sql += QStringLiteral(" AND %1 %2 ?").arg(lines.lineBill.sql, bound.op);
+        bounded.bindings.append(bound.value);
     }
-    return statement;
+    const Piece counted = compose(QStringLiteral("SELECT count(DISTINCT {0}) FROM {1} WHERE {2} IN ({3}){4}"),
+        { &lines.lineBill, &lines.from, &lines.reference, &lines.keys, &bounded }, ValueType::Null);
+    const QLatin1StringView keysMark = LineSearches::keysBegin;
+    if (m_dialect != SqlDialect::PostgreSQL || !lines.keys.sql.startsWith(keysMark))
+        return counted;
+    // PostgreSQL sorts the lines it counts distinct. The lines of one key are read from the index of key and bill in
+    // the order of their bills, and repeats passed over as they come; with the directory keys written into the
+    // statement, the test of their number is decided as the statement is planned.
+    Piece keyArray = lines.keys;
+    keyArray.sql.replace(0, keysMark.size(), LineSearches::arrayBegin);
+    const Piece ofOneKey
+        = compose(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT {0} FROM {1} WHERE {2} IN ({3}){4}) bills"),
+            { &lines.lineBill, &lines.from, &lines.reference, &lines.keys, &bounded }, ValueType::Null);
+    return compose(QStringLiteral("SELECT CASE WHEN cardinality(ARRAY({0})) = 1 THEN ({1}) ELSE ({2}) END"),
+        { &keyArray, &ofOneKey, &counted }, ValueType::Null);
 }
 
 Piece Renderer::fromClause(const FromClause &from, Scope &scope)

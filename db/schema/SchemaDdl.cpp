@@ -555,9 +555,11 @@ QStringList SchemaDdl::postgresSearchPostingTriggers(const Table &table)
 namespace {
 // The bodies of PostgreSQL's gram functions (TextOrder::searchGramsFunction, TextOrder::patternGramsFunction).
 // Immutable, so that an index holds them and a pattern's grams are computed once, when the statement is planned.
-// The grams of a text are one expression without a subquery, which PostgreSQL writes into the index and the
-// statements in its place: a function it had to call would be planned anew by every insert. The index keeps each
-// gram once.
+// The grams of a text are one expression without a subquery, returned by a PL/pgSQL function, which plans it once a
+// session and reads its text once. (As an SQL function it was written into the index and the statements in its
+// place, and with it the folded text it is given into each of its uses: the text folded four times for each row
+// written, eight times where it holds a code, about a sixth of what a queue of short messages cost to write.) The
+// index keeps each gram once.
 // - Unigrams, and bigrams: the text cut into pairs from its first character and from its second, each pair closed by
 //   a no-break space, which text folded by NFKC never holds (it becomes a space), and split there; a last single
 //   character is one of the unigrams. (Splitting before every other character with a look-behind took time that
@@ -573,16 +575,32 @@ QString postgresLongGramsOf(int from)
            uR"('(....)', '\1,', 'g'), '[^,]* [^,]*,', '', 'g'), '[^,]*$', ''))"_s.arg(from);
 }
 
-QString postgresSearchGramsBody()
+QString postgresSearchGramsExpression()
 {
     const auto pairsFrom = [](int from) {
         return uR"(string_to_array(rtrim(regexp_replace(substr(t, %1), '(..)', '\1' || chr(160), 'g'), chr(160)), )"
                uR"(chr(160)))"_s.arg(from);
     };
-    return uR"(SELECT string_to_array(t, NULL) || %1 || %2 || CASE WHEN t ~ '[0-9a-z]{4}' THEN )"
+    return uR"(string_to_array(t, NULL) || %1 || %2 || CASE WHEN t ~ '[0-9a-z]{4}' THEN )"
            uR"(array_remove(string_to_array(%3 || %4 || %5 || %6, ','), '') ELSE '{}'::text[] END)"_s.arg(pairsFrom(1),
                pairsFrom(2), postgresLongGramsOf(1), postgresLongGramsOf(2), postgresLongGramsOf(3),
                postgresLongGramsOf(4));
+}
+
+QString postgresSearchGramsBody()
+{
+    return u"\nBEGIN\n    RETURN %1;\nEND\n"_s.arg(postgresSearchGramsExpression());
+}
+
+// The body of the SQL function of the same grams that earlier builds made.
+QString postgresSqlSearchGramsBody()
+{
+    return u"SELECT "_s + postgresSearchGramsExpression();
+}
+
+QString md5Of(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
 // In PL/pgSQL, as loops over the pattern's runs without a query: PostgreSQL computes the grams of a pattern while it
@@ -626,17 +644,24 @@ QString postgresPatternGramsBody()
 QStringList SchemaDdl::postgresSearchFunctions()
 {
     return {
-        u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $body$%2$body$"_s
-            .arg(TextOrder::searchGramsFunction(), postgresSearchGramsBody()),
+        // Priced as the planner priced the expression written in place, so that it weighs a test of the grams as
+        // it did.
+        u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE COST 50 AS "
+        "$body$%2$body$"_s.arg(TextOrder::searchGramsFunction(), postgresSearchGramsBody()),
         u"CREATE OR REPLACE FUNCTION %1(p text) RETURNS text[] LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS "
         "$body$%2$body$"_s.arg(TextOrder::patternGramsFunction(), postgresPatternGramsBody()),
     };
 }
 
-QString SchemaDdl::postgresSearchGramsDigest()
+QStringList SchemaDdl::postgresSearchGramsDigests()
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(postgresSearchGramsBody().toUtf8(), QCryptographicHash::Md5).toHex());
+    return { md5Of(postgresSearchGramsBody()), md5Of(postgresSqlSearchGramsBody()) };
+}
+
+QString SchemaDdl::postgresSqlSearchGramsFunction()
+{
+    return u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
+           "$body$%2$body$"_s.arg(TextOrder::searchGramsFunction(), postgresSqlSearchGramsBody());
 }
 
 QStringList SchemaDdl::postgresGramIndexes(const Table &table)

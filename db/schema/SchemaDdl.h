@@ -60,9 +60,12 @@ QList<SearchPostings> postgresSearchPostings(const SchemaDeclaration::Table &tab
 QStringList postgresSearchPostingTriggers(const SchemaDeclaration::Table &table);
 // PostgreSQL's functions behind the search postings' indexes (TextOrder::searchGramsFunction).
 QStringList postgresSearchFunctions();
-// The md5 of the grams function's body, as PostgreSQL's md5(prosrc) gives it: where it changes, the indexes over it
-// are built again.
-QString postgresSearchGramsDigest();
+// The md5s of the grams function's bodies that give this build's grams, as PostgreSQL's md5(prosrc) gives them: its
+// own and that of the SQL function of the same expression earlier builds made. Where the body is another, the
+// indexes over it are built again.
+QStringList postgresSearchGramsDigests();
+// The SQL function of this build's grams that earlier builds made.
+QString postgresSqlSearchGramsFunction();
 // The names of a table's indexes over that function, one per searched column.
 QStringList postgresGramIndexes(const SchemaDeclaration::Table &table);
 // Those and the trigram indexes of the searched columns: every GIN index of a table.

@@ -405,7 +405,8 @@ private:
     {
         for (const QString &statement : SchemaDdl::postgresSearchFunctions())
             addDefinition(statement);
-        if (m_live.searchGramsDigest.isEmpty() || m_live.searchGramsDigest == SchemaDdl::postgresSearchGramsDigest())
+        if (m_live.searchGramsDigest.isEmpty()
+            || SchemaDdl::postgresSearchGramsDigests().contains(m_live.searchGramsDigest))
             return;
         for (const Table &table : m_schema.tables) {
             for (const QString &index : SchemaDdl::postgresGramIndexes(table)) {

@@ -296,6 +296,12 @@ void LineSearchTest::findsWhatTheLinesHold_data()
     QTest::newRow("an item on the even bills")
         << c << ck << byItem(u"房租"_s) << QList<int> { 1000, 2 } << QList<int> { 999 };
     QTest::newRow("an item with a quote") << c << ck << byItem(u"O''水"_s) << QList<int> { 999, 1 } << QList<int> { 2 };
+    QTest::newRow("an item on many lines, of a range of bills")
+        << c << ck << byItem(u"批量"_s, u" and a.cashid>=10 and a.cashid<600"_s) << QList<int> { 599, 10 }
+        << QList<int> { 600, 9, 12 };
+    // 批量费用 and 房租 by their codes: an even bill holds lines of both.
+    QTest::newRow("two items on one bill")
+        << c << ck << byItem(u"f"_s, u" and a.cashid>0"_s) << QList<int> { 1000, 999, 2 } << QList<int>();
     // A money account's name or code, a short list read through the keys found.
     const auto byPayingAccount = [](const QString &text, const QString &rest = QString()) {
         return u" (a.by_outchargeaccount like '%"_s + text + u"%' or a.by_outchargeaccountcode like '%"_s + text

@@ -3,6 +3,7 @@
 
 #include "AccountSchema.h"
 #include "Pinyin.h"
+#include "SchemaDdl.h"
 #include "ServerFixture.h"
 #include "SqlFragmentTranslator.h"
 #include "TestRegistry.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void earlierSetGainsWhatItLacks();
     void incompatibleSetIsLeftAsItWas();
     void earlierSearchPostingsAreMadeAgain();
+    void indexesOfTheSameGramsAreKept();
 
 private:
     // Makes the sample set again from `schema`, with a few rows, as an earlier build would have left it.
@@ -320,6 +322,45 @@ void SchemaEvolutionTest::earlierSearchPostingsAreMadeAgain()
         const QStringList expected = found(set, QLatin1String(relation), QString::fromUtf8(unsearched));
         QVERIFY2(expected.size() > 2, condition);
         QCOMPARE(found(set, QLatin1String(relation), QString::fromUtf8(condition)), expected);
+    }
+}
+
+// On PostgreSQL a set whose indexes were built by the SQL function of the same grams keeps them: the function is
+// made again as this build makes it, and the indexes it left find what a like that reads every row finds.
+void SchemaEvolutionTest::indexesOfTheSameGramsAreKept()
+{
+    remakeSet(AccountSchema::declaration());
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    if (set.dialect() == SqlDialect::SQLite)
+        QSKIP("the grams of the search indexes are PostgreSQL's");
+    set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, phone, customer) "
+             "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+             "SELECT i, 'KH' || i, substr('张李王', i % 3 + 1, 1) || 'O''子' || i, '1379' || (i * 7), 1 FROM n"_s);
+    set.exec(SchemaDdl::postgresSqlSearchGramsFunction());
+    set.exec(u"REINDEX TABLE aa_company"_s);
+    // Its functions, triggers and views as an earlier build declared them.
+    set.exec(u"DO $do$ BEGIN EXECUTE format('COMMENT ON SCHEMA %I IS NULL', current_schema()); END $do$"_s);
+    set.close();
+
+    QVERIFY(startAndStop());
+    QVERIFY2(!m_server->startOutput().contains(u"rebuilt index"_s), qPrintable(m_server->startOutput()));
+    set.open(m_server->sampleAccountSet());
+    QCOMPARE(column(set,
+                 u"SELECT l.lanname FROM pg_proc p JOIN pg_language l ON l.oid = p.prolang WHERE p.proname = ? "
+                 "AND p.pronamespace = current_schema()::regnamespace"_s,
+                 { u"search_grams"_s }),
+        QStringList { u"plpgsql"_s });
+    for (const auto &[condition, unsearched] : {
+             std::pair { "name like '%张%'", "name + '' like '%张%'" },
+             { "name like '%o''子4%'", "name + '' like '%o''子4%'" },
+             { "phone like '%3791%'", "phone + '' like '%3791%'" },
+             { "phone like '%79%'", "phone + '' like '%79%'" },
+             { "tablecode like '%kh5%'", "tablecode + '' like '%kh5%'" },
+         }) {
+        const QStringList expected = found(set, u"aa_company"_s, QString::fromUtf8(unsearched));
+        QVERIFY2(expected.size() > 2, condition);
+        QCOMPARE(found(set, u"aa_company"_s, QString::fromUtf8(condition)), expected);
     }
 }
 
