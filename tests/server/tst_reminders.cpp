@@ -368,9 +368,15 @@ void RemindersTest::conditionsReadAnIndex_data()
     QTest::newRow("installation appointments due")
         << u"v_is_install"_s << appointments(0, 0) << u"is_install_billstate_startordertime"_s;
     QTest::newRow("order lines not yet arrived")
-        << QString() << dueOrderLines(3) << u"pp_orderdetail_orderid_partial"_s;
-    QTest::newRow("below the minimum") << u"v_st_partstock"_s << stockLimits(0) << u"aa_partstore_minstock_partial"_s;
-    QTest::newRow("above the maximum") << u"v_st_partstock"_s << stockLimits(1) << u"aa_partstore_maxstock_partial"_s;
+        << QString() << dueOrderLines(3) << u"pp_orderdetail_orderid_covering_partial"_s;
+    QTest::newRow("below the minimum") << u"v_st_partstock"_s << stockLimits(0)
+                                       << u"aa_partstore_minstock_covering_partial"_s;
+    QTest::newRow("above the maximum") << u"v_st_partstock"_s << stockLimits(1)
+                                       << u"aa_partstore_maxstock_covering_partial"_s;
+    QTest::newRow("places below the minimum counted")
+        << u"v_st_partstore_limits"_s << stockLimits(0) << u"aa_partstore_minstock_covering_partial"_s;
+    QTest::newRow("places above the maximum counted")
+        << u"v_st_partstore_limits"_s << stockLimits(1) << u"aa_partstore_maxstock_covering_partial"_s;
     QTest::newRow("open items due") << u"v_tx_counteract"_s << dueItems(1, 2)
                                     << u"ac_counteract_billtype_warndate_partial"_s;
 }
