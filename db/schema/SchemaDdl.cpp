@@ -315,10 +315,12 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
                       columns[i] + (dialect == SqlDialect::PostgreSQL && nullable[i] ? u" NULLS FIRST"_s : QString()));
               const QString name = tableName + u'_' + (names + columns).join(u'_')
                   + (included.isEmpty() ? QString() : u"_covering"_s) + (where.isEmpty() ? QString() : u"_partial"_s);
+              // On SQLite the kept columns follow the key's, where they would widen a unique key: a unique index
+              // keeps none there.
               QString include;
               if (dialect == SqlDialect::PostgreSQL && !included.isEmpty())
                   include = u" INCLUDE (%1)"_s.arg(included.join(u", "_s));
-              else
+              else if (!unique)
                   terms += included;
               return Statement { name,
                   u"CREATE %1INDEX %2 ON %3 (%4)%5%6"_s.arg(unique ? u"UNIQUE "_s : QString(), name, tableName,

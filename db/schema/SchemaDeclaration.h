@@ -71,7 +71,7 @@ struct Index
     const char *where = nullptr;
     // Columns kept beside the key columns, comma-separated (named with "_covering"), so that a statement reading
     // only those and the key columns reads the index alone: on PostgreSQL outside the key (INCLUDE), on SQLite after
-    // the key columns.
+    // the key columns (where a unique index keeps none, its key staying its own).
     const char *include = nullptr;
 };
 
