@@ -430,9 +430,10 @@ std::vector<Table> goodsTables()
                 { "maxstock", Amount, "NOT NULL DEFAULT 0" },
                 { "minstock", Amount, "NOT NULL DEFAULT 0" },
             },
-            // The stock reminders read the few places with a limit.
-            { { "goodsid, storeid", true }, { "storeid" }, { .columns = "minstock", .where = "minstock <> 0" },
-                { .columns = "maxstock", .where = "maxstock <> 0" } },
+            // The stock reminders read the few places with a limit, and count them from these indexes alone.
+            { { "goodsid, storeid", true }, { "storeid" },
+                { .columns = "minstock", .where = "minstock <> 0", .include = "stock" },
+                { .columns = "maxstock", .where = "maxstock <> 0", .include = "stock" } },
             nullptr, withServerColumns(editedWithGoods(), { u"stock"_s }) },
         // Commission bands of a goods item: typeflag 0 a fixed amount, otherwise a rate.
         { "aa_goodsdispatchcfg",

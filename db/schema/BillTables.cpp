@@ -193,6 +193,16 @@ Table searchedLines(Table table)
     return withSearches(std::move(table), { "remark" }, {});
 }
 
+// The due-order reminders: the open orders (audited, not terminated) by their expected date, and the lines not yet
+// arrived with what their lists and counts read of them, so that a count reads both indexes alone. SQLite, choosing
+// without statistics, would read the open orders of every date before the few lines; it reads the lines.
+const Index openOrdersByDate {
+    .columns = "revdate, orderid", .postgresOnly = true, .where = "billstate = 1 AND endflag = 0"
+};
+const Index linesNotArrived { .columns = "orderid",
+    .where = "notqty > 0",
+    .include = "useflag, goodsid, orderdetailid, qty, amt, referqty, newprice, notqty" };
+
 const Column totalQty { "totalqty", Amount, "NOT NULL DEFAULT 0" };
 const Column totalAmt { "totalamt", Amount, "NOT NULL DEFAULT 0" };
 } // namespace
@@ -201,14 +211,16 @@ std::vector<Table> billTables()
 {
     return {
         // Purchasing.
-        searchedHead(billHead("pp_order", "orderid",
-                         { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt, { "endflag", Flag } }),
-            { "providerid", "salesmanid" }),
+        withIndexes(searchedHead(billHead("pp_order", "orderid",
+                                     { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt,
+                                         { "endflag", Flag } }),
+                        { "providerid", "salesmanid" }),
+            { openOrdersByDate }),
         // The due-order reminders read the few lines not yet arrived.
         searchedLines(withIndexes(
             goodsLines("pp_orderdetail", "orderdetailid", "orderid",
                 goodsLine({ { "notqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
-            { { .columns = "orderid", .where = "notqty > 0" } })),
+            { linesNotArrived })),
         searchedHead(
             billHead("pp_purchase", "purchaseid",
                 { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "providerid", Integer }, { "invoiceid", Integer },
@@ -225,17 +237,19 @@ std::vector<Table> billTables()
         // Sales.
         // An order keeps its own contact, like a sale, and the whole-bill discount and price set it was priced with
         // (a discount left out is none: 1).
-        searchedHead(billHead("ss_order", "orderid",
-                         { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
-                             { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty,
-                             totalAmt, { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
-                             { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text } }),
-            { "customerid", "salesmanid" }),
+        withIndexes(
+            searchedHead(billHead("ss_order", "orderid",
+                             { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
+                                 { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty,
+                                 totalAmt, { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
+                                 { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text } }),
+                { "customerid", "salesmanid" }),
+            { openOrdersByDate }),
         searchedLines(withIndexes(
             goodsLines("ss_orderdetail", "orderdetailid", "orderid",
                 goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
                     { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
-            { { .columns = "orderid", .where = "notqty > 0" } })),
+            { linesNotArrived })),
         // The sales and turnover reports read the audited sales of a period by their bill or audit date. As on
         // orders, a whole-bill discount left out is none: 1.
         searchedHead(

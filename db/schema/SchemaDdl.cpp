@@ -300,23 +300,32 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
     // first in ascending order wherever a column may hold them.
     // `leading`: an expression before the columns, named `leadingName` in the index's name.
     // `where`: the condition of a partial index, whose name ends in "_partial".
-    const auto index = [&](const QStringList &columns, const QList<bool> &nullable, bool unique,
-                           const QString &leading = {}, const QString &leadingName = {}, const QString &where = {}) {
-        QStringList terms;
-        QStringList names;
-        if (!leading.isEmpty()) {
-            terms.append(leading);
-            names.append(leadingName);
-        }
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            terms.append(
-                columns[i] + (dialect == SqlDialect::PostgreSQL && nullable[i] ? u" NULLS FIRST"_s : QString()));
-        const QString name
-            = tableName + u'_' + (names + columns).join(u'_') + (where.isEmpty() ? QString() : u"_partial"_s);
-        return Statement { name,
-            u"CREATE %1INDEX %2 ON %3 (%4)%5"_s.arg(unique ? u"UNIQUE "_s : QString(), name, tableName,
-                terms.join(u", "_s), where.isEmpty() ? QString() : u" WHERE "_s + where) };
-    };
+    // `included`: columns kept beside the key columns (the name says "_covering").
+    const auto index
+        = [&](const QStringList &columns, const QList<bool> &nullable, bool unique, const QString &leading = {},
+              const QString &leadingName = {}, const QString &where = {}, const QStringList &included = {}) {
+              QStringList terms;
+              QStringList names;
+              if (!leading.isEmpty()) {
+                  terms.append(leading);
+                  names.append(leadingName);
+              }
+              for (qsizetype i = 0; i < columns.size(); ++i)
+                  terms.append(
+                      columns[i] + (dialect == SqlDialect::PostgreSQL && nullable[i] ? u" NULLS FIRST"_s : QString()));
+              const QString name = tableName + u'_' + (names + columns).join(u'_')
+                  + (included.isEmpty() ? QString() : u"_covering"_s) + (where.isEmpty() ? QString() : u"_partial"_s);
+              // On SQLite the kept columns follow the key's, where they would widen a unique key: a unique index
+              // keeps none there.
+              QString include;
+              if (dialect == SqlDialect::PostgreSQL && !included.isEmpty())
+                  include = u" INCLUDE (%1)"_s.arg(included.join(u", "_s));
+              else if (!unique)
+                  terms += included;
+              return Statement { name,
+                  u"CREATE %1INDEX %2 ON %3 (%4)%5%6"_s.arg(unique ? u"UNIQUE "_s : QString(), name, tableName,
+                      terms.join(u", "_s), include, where.isEmpty() ? QString() : u" WHERE "_s + where) };
+          };
     QList<Statement> statements;
     for (const Index &declared : table.indexes) {
         if ((declared.sqliteOnly && dialect != SqlDialect::SQLite)
@@ -330,10 +339,10 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
             // Looked up by one day alone: where its nulls stand does not matter.
             statements.append(index(columns.mid(1), nullable.mid(1), declared.unique,
                 u"substr(%1, 1, 10)"_s.arg(columns.front()), columns.front() + u"_day"_s));
-        } else if (declared.where) {
-            statements.append(index(columns, nullable, declared.unique, {}, {}, QLatin1String(declared.where)));
         } else {
-            statements.append(index(columns, nullable, declared.unique));
+            statements.append(index(columns, nullable, declared.unique, {}, {},
+                declared.where ? QLatin1String(declared.where) : QString(),
+                declared.include ? columnList(declared.include) : QStringList()));
         }
     }
     // A sort key admits nulls exactly where its text does. The table's key follows it, as the renderer orders

@@ -69,6 +69,10 @@ struct Index
     // Of the rows for which this condition over the table's columns holds, as the statements that read it write
     // it (a partial index, named with "_partial"): the few rows of a state that has no column of its own.
     const char *where = nullptr;
+    // Columns kept beside the key columns, comma-separated (named with "_covering"), so that a statement reading
+    // only those and the key columns reads the index alone: on PostgreSQL outside the key (INCLUDE), on SQLite after
+    // the key columns (where a unique index keeps none, its key staying its own).
+    const char *include = nullptr;
 };
 
 // The writes to a table that may change what a logged-in operator may do (his staff row, rights groups, their

@@ -339,6 +339,19 @@ std::vector<View> stockLedgerViews()
                 { "by_usedstock", Amount },
             },
             partStockPostgres.c_str(), lookupReaders(), partStockSqlite.c_str() },
+        // The rows of v_st_partstock (each place names a goods item and a store that exist) with their stock and
+        // limits alone: the stock reminders count them from the limits' indexes.
+        { "v_st_partstore_limits",
+            {
+                { "partstoreid", Integer, "NOT NULL" },
+                { "goodsid", Integer, "NOT NULL" },
+                { "storeid", Integer, "NOT NULL" },
+                { "stock", Amount },
+                { "maxstock", Amount },
+                { "minstock", Amount },
+            },
+            "SELECT p.partstoreid, p.goodsid, p.storeid, p.stock, p.maxstock, p.minstock FROM aa_partstore p",
+            lookupReaders() },
         { "v_aa_partstore_stock1",
             {
                 { "partstoreid", Integer, "NOT NULL" },

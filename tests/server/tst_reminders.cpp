@@ -360,19 +360,26 @@ void RemindersTest::conditionsReadAnIndex_data()
     QTest::addColumn<QString>("view"); // empty: the purchase order lines' report
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("index"); // the index that reads the rows, searched by its condition
+    QTest::addColumn<bool>("alone"); // on SQLite, the rows are read from that index alone
 
     QTest::newRow("appointments due") << u"v_ex_express"_s << appointments(0, 2)
-                                      << u"ex_express_billstate_startordertime"_s;
+                                      << u"ex_express_billstate_startordertime"_s << false;
     QTest::newRow("appointments ended") << u"v_rp_repair"_s << appointments(1, 0)
-                                        << u"rp_repair_billstate_endordertime"_s;
+                                        << u"rp_repair_billstate_endordertime"_s << false;
     QTest::newRow("installation appointments due")
-        << u"v_is_install"_s << appointments(0, 0) << u"is_install_billstate_startordertime"_s;
+        << u"v_is_install"_s << appointments(0, 0) << u"is_install_billstate_startordertime"_s << false;
     QTest::newRow("order lines not yet arrived")
-        << QString() << dueOrderLines(3) << u"pp_orderdetail_orderid_partial"_s;
-    QTest::newRow("below the minimum") << u"v_st_partstock"_s << stockLimits(0) << u"aa_partstore_minstock_partial"_s;
-    QTest::newRow("above the maximum") << u"v_st_partstock"_s << stockLimits(1) << u"aa_partstore_maxstock_partial"_s;
+        << QString() << dueOrderLines(3) << u"pp_orderdetail_orderid_covering_partial"_s << false;
+    QTest::newRow("below the minimum") << u"v_st_partstock"_s << stockLimits(0)
+                                       << u"aa_partstore_minstock_covering_partial"_s << false;
+    QTest::newRow("above the maximum") << u"v_st_partstock"_s << stockLimits(1)
+                                       << u"aa_partstore_maxstock_covering_partial"_s << false;
+    QTest::newRow("places below the minimum counted")
+        << u"v_st_partstore_limits"_s << stockLimits(0) << u"aa_partstore_minstock_covering_partial"_s << true;
+    QTest::newRow("places above the maximum counted")
+        << u"v_st_partstore_limits"_s << stockLimits(1) << u"aa_partstore_maxstock_covering_partial"_s << true;
     QTest::newRow("open items due") << u"v_tx_counteract"_s << dueItems(1, 2)
-                                    << u"ac_counteract_billtype_warndate_partial"_s;
+                                    << u"ac_counteract_billtype_warndate_partial"_s << false;
 }
 
 // Each list and its count read their few rows through an index of their state and date, not every row.
@@ -381,6 +388,7 @@ void RemindersTest::conditionsReadAnIndex()
     QFETCH(QString, view);
     QFETCH(QString, condition);
     QFETCH(QString, index);
+    QFETCH(bool, alone);
     Database &db = *m_set;
     RenderedSql statement;
     if (view.isEmpty()) {
@@ -397,7 +405,8 @@ void RemindersTest::conditionsReadAnIndex()
     const QString plan = queryPlan(db, statement.text, statement.bindings);
     if (db.dialect() == SqlDialect::SQLite) {
         // A partial index holds only the rows of the state: reading all of it is reading those.
-        QVERIFY2(plan.contains(QRegularExpression(u"(SEARCH|SCAN) \\w+ USING (COVERING )?INDEX %1\\b"_s.arg(index))),
+        QVERIFY2(plan.contains(QRegularExpression(u"(SEARCH|SCAN) \\w+ USING %1INDEX %2\\b"_s.arg(
+                     alone ? u"COVERING "_s : u"(COVERING )?"_s, index))),
             qPrintable(plan + statement.text));
     } else {
         // On PostgreSQL the choice among the indexes of a few rows is a tie of costs: the rows are read through one.

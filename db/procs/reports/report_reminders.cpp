@@ -1,5 +1,6 @@
 // The reminder lists of the navigation page as the server counts them: each count runs its list's own query (a
-// view, or an order-line report) under the condition the list sends, so that the page shows what the list lists.
+// view, or an order-line report) under the condition the list sends, or a query of the same rows by fewer joins, so
+// that the page shows what the list lists.
 
 #include "ReminderReports.h"
 
@@ -65,22 +66,16 @@ int viewRows(Database &db, const Caller &caller, const QString &view, const QStr
     return countedRows(db, caller, { .from = view + u" a"_s, .counted = u"1 = 1"_s }, condition);
 }
 
-// The rows of report 3 of a group under a list's condition: the declared query of the report counted, or, for a
-// report of a query of its own, its rows read through its line.
-int reportRows(Database &db, const Caller &caller, ReportGroup group, const QString &condition)
+// The order lines of the due-order lists under a list's condition: report 3 of the group lists the open orders' lines
+// (a the order, b the line) with names joined by their keys, each adding no row, so the lines alone are counted.
+int dueLines(Database &db, const Caller &caller, ReportGroup group, const QString &condition)
 {
-    for (const DeclaredReport &report : declaredReports()) {
-        if (report.group == group && report.number == 3)
-            return countedRows(db, caller, report.query, condition);
-    }
-    ReportRequest request;
-    request.report = 3;
-    request.condition1 = condition;
-    try {
-        return reportQueries().run(group, 3, u"tx_warndata"_s, db, caller, request).rowCount();
-    } catch (const AccessRefused &) {
-        return 0;
-    }
+    const bool purchases = group == ReportGroup::Purchasing;
+    return countedRows(db, caller,
+        { .from = u"%1 a JOIN %2 b ON b.orderid = a.orderid"_s.arg(
+              purchases ? u"pp_order"_s : u"ss_order"_s, purchases ? u"pp_orderdetail"_s : u"ss_orderdetail"_s),
+            .counted = Counted::openOrders },
+        condition);
 }
 
 ReminderCount appointments(const QString &view, const QString &setting, int mode)
@@ -94,7 +89,7 @@ ReminderCount appointments(const QString &view, const QString &setting, int mode
 ReminderCount dueOrderLines(ReportGroup group, const QString &setting)
 {
     return [=](Database &db, const Caller &caller) {
-        return reportRows(db, caller, group, ReminderConditions::dueOrderLines(settingDays(db, setting)));
+        return dueLines(db, caller, group, ReminderConditions::dueOrderLines(settingDays(db, setting)));
     };
 }
 
@@ -153,8 +148,8 @@ ReminderCount reminderCount(const QString &field)
         { u"TodayBookingMaint"_s, appointments(u"v_rp_repair"_s, u"repairorderahead"_s, 0) },
         { u"CQYYWX"_s, appointments(u"v_rp_repair"_s, u"repairorderahead"_s, 1) },
         { u"ExtendMaint"_s, appointments(u"v_rp_repair"_s, u"repairorderahead"_s, 2) },
-        { u"LessStore"_s, viewCount(u"v_st_partstock"_s, ReminderConditions::stockLimits(0)) },
-        { u"MoreStore"_s, viewCount(u"v_st_partstock"_s, ReminderConditions::stockLimits(1)) },
+        { u"LessStore"_s, viewCount(u"v_st_partstore_limits"_s, ReminderConditions::stockLimits(0)) },
+        { u"MoreStore"_s, viewCount(u"v_st_partstore_limits"_s, ReminderConditions::stockLimits(1)) },
         { u"ReceivDue"_s, dueItems(0) },
         { u"PayDue"_s, dueItems(1) },
     };
