@@ -430,22 +430,25 @@ std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectLis
         if (!where) {
             page = compose(
                 QStringLiteral("{0} ORDER BY {1} LIMIT %1").arg(rows), { &page, &orderPiece }, ValueType::Null);
-        } else if (m_dialect == SqlDialect::PostgreSQL) {
-            page = compose(QStringLiteral("{0} WHERE {1} ORDER BY {2} LIMIT %1").arg(rows),
-                { &page, where, &orderPiece }, ValueType::Null);
         } else {
-            // SQLite, unable to tell how many rows a range finds, reads them through the condition's index and orders
-            // them where they are few, and otherwise walks the order's index testing each row, until the page's end.
-            constexpr int few = 1000;
-            const Piece probe
-                = compose(QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM {0} WHERE {1} LIMIT %1)) < %1").arg(few),
-                    { &source, where }, ValueType::Boolean);
-            page
-                = compose(QStringLiteral("SELECT * FROM ({0} WHERE {1} ORDER BY {2} LIMIT CASE WHEN {3} THEN %1 ELSE 0 "
-                                         "END) UNION ALL SELECT * FROM ({0} WHERE +({1}) ORDER BY {2} LIMIT CASE WHEN "
-                                         "{3} THEN 0 ELSE %1 END)")
-                              .arg(rows),
-                    { &page, where, &orderPiece, &probe }, ValueType::Null);
+            // Neither backend tells how many rows a range of dates finds (PostgreSQL not of today's date, SQLite of
+            // none): where they are few, they are read through the condition's index and ordered; otherwise the
+            // order's index is walked, each row tested, until the page's end. PostgreSQL would walk the index for a
+            // few rows at its end; SQLite would order every row found.
+            constexpr int few = 2000;
+            const Piece probe = compose(
+                QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM {0} WHERE {1} LIMIT %1) probe) < %1").arg(few),
+                { &source, where }, ValueType::Boolean);
+            const bool postgres = m_dialect == SqlDialect::PostgreSQL;
+            const QString fewRows = postgres
+                ? QStringLiteral("SELECT * FROM ({0} WHERE {1} OFFSET 0) %2 ORDER BY {2}").arg(identifier(qualifier))
+                : QStringLiteral("{0} WHERE {1} ORDER BY {2}");
+            const QString manyRows = postgres ? QStringLiteral("{0} WHERE {1} ORDER BY {2}")
+                                              : QStringLiteral("{0} WHERE +({1}) ORDER BY {2}");
+            page = compose(QStringLiteral("SELECT * FROM (%2 LIMIT CASE WHEN {3} THEN %1 ELSE 0 END) few UNION ALL "
+                                          "SELECT * FROM (%3 LIMIT CASE WHEN {3} THEN 0 ELSE %1 END) many")
+                               .arg(rows, fewRows, manyRows),
+                { &page, where, &orderPiece, &probe }, ValueType::Null);
         }
         page.sql = QStringLiteral("SELECT * FROM (%1) part%2").arg(page.sql).arg(parts.size());
         parts.push_back(page);

@@ -19,8 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // More orders of each kind than the few that SQLite orders after reading them through the date's index.
-constexpr int installations = 1300;
-constexpr int repairs = 1150;
+constexpr int installations = 2300;
+constexpr int repairs = 2150;
 
 // Order `i`'s registration: a day of 2026 and an hour, so that days hold a dozen orders of each kind.
 QString registered(int i, int hour)
@@ -130,7 +130,7 @@ void UnionPagesTest::pagesAndCountsAreThoseOfTheWholeView()
         return found;
     };
     const int total = m_db.scalar(u"SELECT count(*) FROM v_oa_workbill a"_s + where).toInt();
-    for (const int offset : { 0, 30, 1290, total - 10, total + 30 }) {
+    for (const int offset : { 0, 30, 2290, total - 10, total + 30 }) {
         const RenderedSql page = translator.select(view, u"*"_s, condition, order, 30, std::max(0, offset));
         QVERIFY2(page.text.contains(u"v_oa_workbillrepair"_s), qPrintable(page.text));
         const QStringList read = rowsOf(m_db.select(page.text, page.bindings, page.columns, page.plan));
