@@ -156,6 +156,11 @@ void reportPlans(const ServerProcess &server, int rows)
         = u"a.by_billdate>='%1' and a.by_billdate<'%2'"_s.arg(QDate::currentDate().addYears(-10).toString(Qt::ISODate),
             QDate::currentDate().addDays(1).toString(Qt::ISODate));
     const QString order = u"by_billid asc,by_typeid asc"_s;
+    const QString today
+        = u"a.by_billdate>=convert(nvarchar,getdate(),23) and a.by_billdate<convert(nvarchar,getdate()+1,23)"_s;
+    reportPlan(
+        set, u"今日工单's page of today"_s, translator.select(u"v_oa_workbill a"_s, u"*"_s, today, order, 30, 0));
+    reportPlan(set, u"今日工单's count of today"_s, translator.count(u"v_oa_workbill a"_s, today));
     reportPlan(
         set, u"今日工单's first page"_s, translator.select(u"v_oa_workbill a"_s, u"*"_s, everyOrder, order, 30, 0));
     reportPlan(set, u"今日工单's last page"_s,

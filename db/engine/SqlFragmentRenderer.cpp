@@ -418,6 +418,7 @@ std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectLis
     const long long end = (long long)(limit) + std::max(0, offset);
     const QString rows = QString::number(std::min<long long>(end, std::numeric_limits<int>::max()));
     std::vector<Piece> parts;
+    std::vector<Piece> probes; // whether each view finds few rows, tested once
     for (const QString &part : view->unionOf) {
         FromClause there;
         there.first = from.first;
@@ -437,24 +438,34 @@ std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectLis
             // few rows at its end; SQLite would order every row found.
             constexpr int few = 2000;
             const Piece probe = compose(
-                QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM {0} WHERE {1} LIMIT %1) probe) < %1").arg(few),
-                { &source, where }, ValueType::Boolean);
+                QStringLiteral(
+                    "probe%2 (few) AS (SELECT count(*) < %1 FROM (SELECT 1 FROM {0} WHERE {1} LIMIT %1) found)")
+                    .arg(few)
+                    .arg(parts.size()),
+                { &source, where }, ValueType::Null);
+            probes.push_back(probe);
+            const QString isFew = QStringLiteral("(SELECT few FROM probe%1)").arg(parts.size());
             const bool postgres = m_dialect == SqlDialect::PostgreSQL;
             const QString fewRows = postgres
                 ? QStringLiteral("SELECT * FROM ({0} WHERE {1} OFFSET 0) %2 ORDER BY {2}").arg(identifier(qualifier))
                 : QStringLiteral("{0} WHERE {1} ORDER BY {2}");
             const QString manyRows = postgres ? QStringLiteral("{0} WHERE {1} ORDER BY {2}")
                                               : QStringLiteral("{0} WHERE +({1}) ORDER BY {2}");
-            page = compose(QStringLiteral("SELECT * FROM (%2 LIMIT CASE WHEN {3} THEN %1 ELSE 0 END) few UNION ALL "
-                                          "SELECT * FROM (%3 LIMIT CASE WHEN {3} THEN 0 ELSE %1 END) many")
-                               .arg(rows, fewRows, manyRows),
-                { &page, where, &orderPiece, &probe }, ValueType::Null);
+            page = compose(QStringLiteral("SELECT * FROM (%2 LIMIT CASE WHEN %4 THEN %1 ELSE 0 END) few UNION ALL "
+                                          "SELECT * FROM (%3 LIMIT CASE WHEN %4 THEN 0 ELSE %1 END) many")
+                               .arg(rows, fewRows, manyRows, isFew),
+                { &page, where, &orderPiece }, ValueType::Null);
         }
         page.sql = QStringLiteral("SELECT * FROM (%1) part%2").arg(page.sql).arg(parts.size());
         parts.push_back(page);
     }
     Piece statement = join(parts, QStringLiteral(" UNION ALL "));
     statement.sql = QStringLiteral("SELECT * FROM (%1) %2").arg(statement.sql, identifier(qualifier));
+    if (!probes.empty()) {
+        Piece with = join(probes, QStringLiteral(", "));
+        with.sql.prepend(QStringLiteral("WITH "));
+        statement = compose(QStringLiteral("{0} {1}"), { &with, &statement }, ValueType::Null);
+    }
     statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, &orderPiece }, ValueType::Null);
     statement.sql += limitClause(limit, std::max(0, offset));
     return statement;
