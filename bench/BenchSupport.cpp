@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "AccountSchema.h"
 #include "Database.h"
 #include "LineSearches.h"
 #include "Money.h"
@@ -7,6 +8,7 @@
 #include "SqlFragmentTranslator.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <sched.h>
@@ -71,6 +73,72 @@ void settleLog(Database &set)
         QThread::msleep(50);
     }
     report(u"the write-ahead log was not emptied"_s);
+}
+
+void timedExec(Database &set, const char *what, const QString &sql, const QVariantList &bindings)
+{
+    QElapsedTimer timer;
+    timer.start();
+    set.exec(sql, bindings);
+    report(u"  %1: %2 s"_s.arg(QString::fromUtf8(what)).arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+}
+
+namespace {
+// Drops every object of `kind` (TRIGGER, TABLE, INDEX) the first column of `names` names, on `table` where given.
+void dropEach(Database &set, const char *kind, const DataSet &names, const QString &table = QString())
+{
+    for (int row = 0; row < names.rowCount(); ++row) {
+        set.exec(u"DROP %1 %2%3"_s.arg(
+            QLatin1String(kind), names.value(row, 0).toString(), table.isEmpty() ? QString() : u" ON "_s + table));
+    }
+}
+} // namespace
+
+void dropRowUpkeep(Database &set, const QStringList &tables)
+{
+    const bool postgres = set.dialect() == SqlDialect::PostgreSQL;
+    for (const QString &table : tables) {
+        const QString postings = QString(table).replace(u'_', u"!_"_s) + u"!_%!_"_s;
+        if (postgres) {
+            dropEach(set, "TRIGGER",
+                set.select(u"SELECT tgname FROM pg_trigger WHERE tgrelid = CAST(? AS regclass) AND NOT tgisinternal "
+                           "AND (tgtype & 1) = 1 AND (tgtype & 2) = 0"_s,
+                    { table }),
+                table);
+            dropEach(set, "TABLE",
+                set.select(u"SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+                           "AND tablename LIKE ? ESCAPE '!'"_s,
+                    { postings + u"postings"_s }));
+            dropEach(set, "INDEX",
+                set.select(u"SELECT i.indexname FROM pg_indexes i WHERE i.schemaname = current_schema() AND "
+                           "i.tablename = ? AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = "
+                           "CAST(quote_ident(i.indexname) AS regclass))"_s,
+                    { table }));
+        } else {
+            dropEach(set, "TRIGGER",
+                set.select(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? "
+                           "AND name LIKE ? ESCAPE '!'"_s,
+                    { table, postings + u"grams!_%"_s }));
+            dropEach(set, "TABLE",
+                set.select(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE ? ESCAPE '!'"_s,
+                    { postings + u"grams"_s }));
+            // Those an index declaration made (SQLite's own, of the keys and unique columns, hold no text).
+            dropEach(set, "INDEX",
+                set.select(
+                    u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"_s,
+                    { table }));
+        }
+    }
+}
+
+void remakeRowUpkeep(Database &set)
+{
+    set.exec(set.dialect() == SqlDialect::PostgreSQL ? u"SET maintenance_work_mem = '1GB'"_s
+                                                     : u"PRAGMA cache_size = -1000000"_s);
+    QElapsedTimer remade;
+    remade.start();
+    AccountSchema::evolve(set);
+    report(u"  indexes, triggers and postings made again: %1 s"_s.arg(remade.elapsed() / 1000.0, 0, 'f', 1));
 }
 
 QList<int> processorList(const QString &text)

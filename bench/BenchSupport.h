@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <QList>
 
@@ -33,6 +35,18 @@ void fillStoreAndGoods(Database &set, int store, int firstGoods, int count);
 // log into the database file and empties it, waiting while the process's own background checkpoint holds it; on
 // PostgreSQL a checkpoint writes the fill's pages.
 void settleLog(Database &set);
+
+// Runs one statement of a fill and says on the console how long it took.
+void timedExec(Database &set, const char *what, const QString &sql, const QVariantList &bindings = {});
+
+// Before a bulk fill, takes away from `tables` what keeps them row by row (a million rows would each write their
+// search postings and enter every index): the triggers that write the postings and the postings tables, and the
+// indexes that back no constraint; on PostgreSQL every row trigger that runs after a write. remakeRowUpkeep() builds
+// them again from the rows, once.
+void dropRowUpkeep(Database &set, const QStringList &tables);
+// Makes the set's schema whole again after dropRowUpkeep() and the fill (AccountSchema::evolve()), and says how long
+// it took.
+void remakeRowUpkeep(Database &set);
 
 // Reports how the backend runs a statement the translator wrote for a client's query (EXPLAIN ANALYZE on
 // PostgreSQL, EXPLAIN QUERY PLAN on SQLite), with the statement as it runs: its values written in, as EXPLAIN takes

@@ -4,7 +4,6 @@
 // nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   remindersbench [rows]      (default 1000000)
 
-#include "AccountSchema.h"
 #include "BenchSupport.h"
 #include "ClientFixture.h"
 #include "Database.h"
@@ -30,43 +29,6 @@ QString dayFromToday(const Database &set, const QString &offset)
         : u"datetime(date('now', 'localtime'), (%1) || ' days', '+10 hours')"_s.arg(offset);
 }
 
-// Runs one statement of the fill and says on the console how long it took.
-void timedExec(Database &set, const char *what, const QString &sql, const QVariantList &bindings = {})
-{
-    QElapsedTimer timer;
-    timer.start();
-    set.exec(sql, bindings);
-    report(u"  %1: %2 s"_s.arg(QString::fromUtf8(what)).arg(timer.elapsed() / 1000.0, 0, 'f', 1));
-}
-
-// On PostgreSQL, takes away from `tables` what keeps them row by row (a million rows would each run the triggers that
-// write their search postings and enter every index): the row triggers that run after a write, their postings tables
-// and the indexes that back no constraint. AccountSchema::evolve() builds them again from the rows, once.
-void dropRowUpkeep(Database &set, const QStringList &tables)
-{
-    if (set.dialect() != SqlDialect::PostgreSQL)
-        return;
-    for (const QString &table : tables) {
-        const DataSet triggers = set.select(u"SELECT tgname FROM pg_trigger WHERE tgrelid = CAST(? AS regclass) "
-                                            "AND NOT tgisinternal AND (tgtype & 1) = 1 AND (tgtype & 2) = 0"_s,
-            { table });
-        for (int row = 0; row < triggers.rowCount(); ++row)
-            set.exec(u"DROP TRIGGER %1 ON %2"_s.arg(triggers.value(row, 0).toString(), table));
-        const DataSet postings = set.select(u"SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
-                                            "AND tablename LIKE ? ESCAPE '!'"_s,
-            { QString(table).replace(u'_', u"!_"_s) + u"!_%!_postings"_s });
-        for (int row = 0; row < postings.rowCount(); ++row)
-            set.exec(u"DROP TABLE %1"_s.arg(postings.value(row, 0).toString()));
-        const DataSet indexes = set.select(u"SELECT i.indexname FROM pg_indexes i WHERE i.schemaname = "
-                                           "current_schema() AND i.tablename = ? AND NOT EXISTS (SELECT 1 FROM "
-                                           "pg_constraint c WHERE c.conindid = CAST(quote_ident(i.indexname) AS "
-                                           "regclass))"_s,
-            { table });
-        for (int row = 0; row < indexes.rowCount(); ++row)
-            set.exec(u"DROP INDEX %1"_s.arg(indexes.value(row, 0).toString()));
-    }
-}
-
 // Repair orders, one in a hundred waiting for dispatch with an appointment around today; purchase orders of five
 // lines each, audited, expected from five years ago to a year ahead, one line in a hundred not all arrived; open items,
 // one in a hundred still open; a stock place per goods item in two stores, one in a hundred below its minimum.
@@ -83,8 +45,10 @@ void fillReminders(const ServerProcess &server, int count)
         set.exec(u"DELETE FROM %1 WHERE %2 > ?"_s.arg(parts.at(0), parts.at(1)), { base });
     }
     Transaction transaction(set);
-    dropRowUpkeep(set,
-        { u"rp_repair"_s, u"pp_order"_s, u"pp_orderdetail"_s, u"ac_counteract"_s, u"aa_goods"_s, u"aa_partstore"_s });
+    if (set.dialect() == SqlDialect::PostgreSQL)
+        dropRowUpkeep(set,
+            { u"rp_repair"_s, u"pp_order"_s, u"pp_orderdetail"_s, u"ac_counteract"_s, u"aa_goods"_s,
+                u"aa_partstore"_s });
     const QString unit = amountLiteral(set, 1);
     const QString series = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "_s;
     const QString id = u"%1 + i"_s.arg(base);
@@ -133,13 +97,8 @@ void fillReminders(const ServerProcess &server, int count)
               "CASE WHEN i % 100 = 50 THEN 4 * %1 ELSE 0 END FROM n"_s.arg(unit, id)
                   .arg(base),
         { goods * 2 });
-    if (set.dialect() == SqlDialect::PostgreSQL) {
-        set.exec(u"SET maintenance_work_mem = '1GB'"_s);
-        QElapsedTimer remade;
-        remade.start();
-        AccountSchema::evolve(set);
-        report(u"  indexes, triggers and postings made again: %1 s"_s.arg(remade.elapsed() / 1000.0, 0, 'f', 1));
-    }
+    if (set.dialect() == SqlDialect::PostgreSQL)
+        remakeRowUpkeep(set);
     transaction.commit();
     timedExec(set, "analyze", set.dialect() == SqlDialect::PostgreSQL ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s);
     QElapsedTimer settling;

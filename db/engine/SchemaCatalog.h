@@ -204,6 +204,8 @@ struct RelationInfo
     // Of a view, another view of the same rows under the same key, read by fewer joins, whose columns are the view's
     // columns of the same names (View::countedIn): a count whose condition names its columns alone is read there.
     QString countedIn = QString();
+    // Of a view, the views of whose rows it is the union, each with its columns (View::unionOf); empty otherwise.
+    QStringList unionOf = {};
     // Of a table, the columns that lead an index of every row on both backends (the key's column aside).
     QStringList indexLeads = {};
     // Of a table, the columns indexed with the key after them: the rows holding one value are read from the index in

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace SqlFragment {
@@ -395,6 +396,81 @@ RenderedSql Renderer::finish(const Piece &piece, const QList<ResultColumn> &colu
 
 // ---- statements ----
 
+std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectList &list, const Piece *where,
+    const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece, int limit, int offset,
+    const PageSeek *seek)
+{
+    const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
+    // Each order term a column the field list selects under its name, for the merge to order the views' rows by.
+    const auto selected = [&list](const OrderItem *item) {
+        return item->ordinal == 0
+            && std::any_of(list.items.begin(), list.items.end(), [item](const SelectItem &selectItem) {
+                   const Node &node = *selectItem.expression;
+                   return (node.kind == NodeKind::Star && node.qualifier.isEmpty())
+                       || (node.kind == NodeKind::Column && selectItem.alias.isEmpty()
+                           && node.text == item->column->text);
+               });
+    };
+    if (!view || view->unionOf.isEmpty() || seek || limit < 0 || list.distinct || list.top >= 0
+        || selectsAggregate(list) || order.empty() || !std::all_of(order.begin(), order.end(), selected))
+        return std::nullopt;
+    const QString qualifier = from.first.alias.isEmpty() ? from.first.name : from.first.alias;
+    const long long end = (long long)(limit) + std::max(0, offset);
+    const QString rows = QString::number(std::min<long long>(end, std::numeric_limits<int>::max()));
+    std::vector<Piece> parts;
+    std::vector<Piece> probes; // whether each view finds few rows, tested once
+    for (const QString &part : view->unionOf) {
+        FromClause there;
+        there.first = from.first;
+        there.first.name = part;
+        there.first.alias = qualifier;
+        Scope scope;
+        m_slot = QStringLiteral("table expression");
+        const Piece source = serverTablesFrom(there, scope, m_serverTables);
+        Piece page = compose(QStringLiteral("SELECT {0} FROM {1}"), { &items, &source }, ValueType::Null);
+        if (!where) {
+            page = compose(
+                QStringLiteral("{0} ORDER BY {1} LIMIT %1").arg(rows), { &page, &orderPiece }, ValueType::Null);
+        } else {
+            // Neither backend tells how many rows a range of dates finds (PostgreSQL not of today's date, SQLite of
+            // none): where they are few, they are read through the condition's index and ordered; otherwise the
+            // order's index is walked, each row tested, until the page's end. PostgreSQL would walk the index for a
+            // few rows at its end; SQLite would order every row found.
+            constexpr int few = 2000;
+            const Piece probe = compose(
+                QStringLiteral(
+                    "probe%2 (few) AS (SELECT count(*) < %1 FROM (SELECT 1 FROM {0} WHERE {1} LIMIT %1) found)")
+                    .arg(few)
+                    .arg(parts.size()),
+                { &source, where }, ValueType::Null);
+            probes.push_back(probe);
+            const QString isFew = QStringLiteral("(SELECT few FROM probe%1)").arg(parts.size());
+            const bool postgres = m_dialect == SqlDialect::PostgreSQL;
+            const QString fewRows = postgres
+                ? QStringLiteral("SELECT * FROM ({0} WHERE {1} OFFSET 0) %2 ORDER BY {2}").arg(identifier(qualifier))
+                : QStringLiteral("{0} WHERE {1} ORDER BY {2}");
+            const QString manyRows = postgres ? QStringLiteral("{0} WHERE {1} ORDER BY {2}")
+                                              : QStringLiteral("{0} WHERE +({1}) ORDER BY {2}");
+            page = compose(QStringLiteral("SELECT * FROM (%2 LIMIT CASE WHEN %4 THEN %1 ELSE 0 END) few UNION ALL "
+                                          "SELECT * FROM (%3 LIMIT CASE WHEN %4 THEN 0 ELSE %1 END) many")
+                               .arg(rows, fewRows, manyRows, isFew),
+                { &page, where, &orderPiece }, ValueType::Null);
+        }
+        page.sql = QStringLiteral("SELECT * FROM (%1) part%2").arg(page.sql).arg(parts.size());
+        parts.push_back(page);
+    }
+    Piece statement = join(parts, QStringLiteral(" UNION ALL "));
+    statement.sql = QStringLiteral("SELECT * FROM (%1) %2").arg(statement.sql, identifier(qualifier));
+    if (!probes.empty()) {
+        Piece with = join(probes, QStringLiteral(", "));
+        with.sql.prepend(QStringLiteral("WITH "));
+        statement = compose(QStringLiteral("{0} {1}"), { &with, &statement }, ValueType::Null);
+    }
+    statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, &orderPiece }, ValueType::Null);
+    statement.sql += limitClause(limit, std::max(0, offset));
+    return statement;
+}
+
 RenderedSql Renderer::select(const FromClause &from, const SelectList &list, const Node *where,
     const std::vector<OrderItem> &order, int limit, int offset, const PageSeek *seek)
 {
@@ -518,6 +594,20 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             piece.sql += QStringLiteral(" AS ") + identifier(selected.alias);
         itemPieces.push_back(piece);
     }
+
+    if (std::optional<Piece> merged = unionPage(
+            from, list, where ? &wherePiece : nullptr,
+            [&] {
+                std::vector<const OrderItem *> items;
+                for (const Ordered &entry : ordered) {
+                    if (entry.byAlias || !entry.value.sortKey.isEmpty())
+                        return std::vector<const OrderItem *>();
+                    items.push_back(entry.item);
+                }
+                return items;
+            }(),
+            join(itemPieces, QStringLiteral(", ")), join(orderPieces, QStringLiteral(", ")), limit, offset, seek))
+        return finish(*merged, columns);
 
     long long effectiveLimit = limit < 0 ? -1 : limit;
     const long long effectiveOffset = std::max(0, offset);
@@ -844,6 +934,24 @@ std::optional<Piece> Renderer::partnerCount(const FromClause &from, const Node *
 
 RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
 {
+    // A union of views counted as the sum of their counts, each through its own indexes.
+    if (const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
+        view && !view->unionOf.isEmpty()) {
+        const QString qualifier = from.first.alias.isEmpty() ? from.first.name : from.first.alias;
+        QStringList parts;
+        Piece sum;
+        for (const QString &part : view->unionOf) {
+            FromClause there;
+            there.first = from.first;
+            there.first.name = part;
+            there.first.alias = qualifier;
+            const RenderedSql counted = count(there, where);
+            parts.append(u'(' + counted.text + u')');
+            sum.bindings += counted.bindings;
+        }
+        sum.sql = QStringLiteral("SELECT ") + parts.join(QStringLiteral(" + "));
+        return finish(sum);
+    }
     // A view counted in a view of its rows by fewer joins (RelationInfo::countedIn), under the same name, where both
     // are read whole by whoever reads them.
     if (const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;

@@ -162,6 +162,11 @@ private:
     // The column of the view's table by which each like of `term` finds its rows, where all find them by one.
     std::optional<QString> partnerColumn(const Node &term, const ExpressionRules &rules);
     RenderedSql countRows(const FromClause &from, const Node *where);
+    // A page of a view that is a union of views (RelationInfo::unionOf), ordered by columns of the field list: the
+    // first rows of each view up to the page's end, merged; none where the view is no union or the page no such page.
+    std::optional<Piece> unionPage(const FromClause &from, const SelectList &list, const Piece *where,
+        const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece, int limit, int offset,
+        const PageSeek *seek);
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);

@@ -381,6 +381,8 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
         { .read = view.read, .columnReads = view.columnReads, .rows = view.rows }, SchemaDdl::statesNotNull);
     if (view.countedIn)
         relation.countedIn = QLatin1String(view.countedIn);
+    for (const char *part : view.unionOf)
+        relation.unionOf.append(QLatin1String(part));
     if (view.someRowsOf) {
         const RelationInfo *table = catalog.relation(QLatin1String(view.someRowsOf));
         // A fault of the declarations, met on the first start.

@@ -147,6 +147,10 @@ struct View
     // names hold, read by fewer joins (those left out each add at most one row, by its key, to a row): a count of
     // this view's rows whose condition names only those columns counts that view's rows instead.
     const char *countedIn = nullptr;
+    // Views whose rows, each listed by one of them alone, this view lists by a union of theirs, each with this
+    // view's columns: a page of it in an order of its columns is the first rows of theirs in that order, merged, and
+    // its count the sum of theirs.
+    std::vector<const char *> unionOf = {};
 };
 
 // A key column of a bill or line that names a row of a directory: every write of it must name a row that exists

@@ -12,7 +12,7 @@ using enum Kind;
 
 std::vector<Table> telephoneTables()
 {
-    return {
+    std::vector<Table> tables {
         // One row per recognised call (billtype 0 incoming, 1 outgoing; tellineno the 1-based line, 0 for a custom
         // monitor). Every operator writes the rows of the calls at his machine as himself and attaches a recording
         // only to his own rows; handling (billstate 1 with the customer, contact, summary and call type) is open to
@@ -46,6 +46,9 @@ std::vector<Table> telephoneTables()
                 .updateChecksOwnRow = true,
                 .quota = { OperatorQuota::Kind::Calls, u"opid"_s } } },
     };
+    // 电话查询 counts every call, or the unhandled or handled ones, at each opening and period.
+    tables.front().countedBy = "billstate";
+    return tables;
 }
 
 std::vector<View> telephoneViews()

@@ -25,13 +25,18 @@ using enum Kind;
 #define VELTRA_TECHNICIAN_NAMES(aggregate, key)                                                                        \
     "(SELECT " aggregate " FROM ir_techniciandetail tq JOIN aa_staff ts ON tq.technicianid = ts.staffid "              \
     "WHERE tq." key " = a." key ")"
-#define VELTRA_WORK_BILL_SELECT(aggregate)                                                                             \
+#define VELTRA_WORK_BILL_INSTALLS(aggregate)                                                                           \
     VELTRA_WORK_BILL_ARM("0", "is_install", "installid", "aa_installmode", "installmodeid", "installcontent", "安装",  \
         "WHEN 0 THEN '保外' WHEN 1 THEN '保内' ELSE '免费'", VELTRA_TECHNICIAN_NAMES(aggregate, "installid"),          \
-        "a.installid")                                                                                                 \
-    " UNION ALL " VELTRA_WORK_BILL_ARM("1", "rp_repair", "repairid", "aa_repairmode", "repairmodeid", "trouble",       \
-        "维修", "WHEN 0 THEN '保外' WHEN 1 THEN '保内' WHEN 2 THEN '售前' ELSE '免费'",                                \
+        "a.installid")
+#define VELTRA_WORK_BILL_REPAIRS(aggregate)                                                                            \
+    VELTRA_WORK_BILL_ARM("1", "rp_repair", "repairid", "aa_repairmode", "repairmodeid", "trouble", "维修",             \
+        "WHEN 0 THEN '保外' WHEN 1 THEN '保内' WHEN 2 THEN '售前' ELSE '免费'",                                        \
         VELTRA_TECHNICIAN_NAMES(aggregate, "repairid"), "-a.repairid")
+#define VELTRA_WORK_BILL_SELECT(aggregate)                                                                             \
+    VELTRA_WORK_BILL_INSTALLS(aggregate) " UNION ALL " VELTRA_WORK_BILL_REPAIRS(aggregate)
+#define VELTRA_POSTGRES_TECHNICIANS "string_agg(ts.name, '、' ORDER BY tq.techniciandetailid)"
+#define VELTRA_SQLITE_TECHNICIANS "group_concat(ts.name, '、')"
 
 // The technicians of the orders under the key the day's list names an order by: an installation's id, a repair's id
 // negated.
@@ -49,6 +54,41 @@ RowScope workBillScope()
                  { QString(), u"departmentid"_s, u"aa_staffdepartment"_s, u"departmentid"_s, u"staffid"_s },
              } };
 }
+
+// The columns of the list, of each kind's orders alike.
+std::vector<Column> workBillColumns()
+{
+    return {
+        { "by_typeid", Integer, "NOT NULL" },
+        { "by_billid", Integer, "NOT NULL" },
+        { "by_billdate", DateTime },
+        { "billcode", Text },
+        { "billstate", Integer },
+        { "by_billstate", Text },
+        { "by_billtype", Text },
+        { "by_type", Text },
+        { "customerid", Integer },
+        { "by_customer", Text },
+        { "by_technician", Text },
+        { "startdate", DateTime },
+        { "enddate", DateTime },
+        { "startordertime", DateTime },
+        { "endordertime", DateTime },
+        { "linkman", Text },
+        { "phone", Text },
+        { "adr", Text },
+        { "by_brand", Text },
+        { "by_goodstype", Text },
+        { "by_goodsmodal", Text },
+        { "sn1", Text },
+        { "sn2", Text },
+        { "by_mode", Text },
+        { "by_content", Text },
+        { "salesmanid", Integer },
+        { "departmentid", Integer },
+        { "by_techkey", Integer },
+    };
+}
 } // namespace
 
 std::vector<View> workBillViews()
@@ -57,45 +97,24 @@ std::vector<View> workBillViews()
         // Read by the row limits of 今日工单 only.
         { "v_oa_workbilltechnician", { { "techkey", Integer }, { "technicianid", Integer } }, VELTRA_TECHNICIAN_KEYS,
             Grant::administrator() },
-        { "v_oa_workbill",
-            {
-                { "by_typeid", Integer, "NOT NULL" },
-                { "by_billid", Integer, "NOT NULL" },
-                { "by_billdate", DateTime },
-                { "billcode", Text },
-                { "billstate", Integer },
-                { "by_billstate", Text },
-                { "by_billtype", Text },
-                { "by_type", Text },
-                { "customerid", Integer },
-                { "by_customer", Text },
-                { "by_technician", Text },
-                { "startdate", DateTime },
-                { "enddate", DateTime },
-                { "startordertime", DateTime },
-                { "endordertime", DateTime },
-                { "linkman", Text },
-                { "phone", Text },
-                { "adr", Text },
-                { "by_brand", Text },
-                { "by_goodstype", Text },
-                { "by_goodsmodal", Text },
-                { "sn1", Text },
-                { "sn2", Text },
-                { "by_mode", Text },
-                { "by_content", Text },
-                { "salesmanid", Integer },
-                { "departmentid", Integer },
-                { "by_techkey", Integer },
-            },
-            VELTRA_WORK_BILL_SELECT("string_agg(ts.name, '、' ORDER BY tq.techniciandetailid)"),
-            Grant::right({ u"2101402"_s }), VELTRA_WORK_BILL_SELECT("group_concat(ts.name, '、')"), workBillScope() },
+        // Each kind's orders alone, read by the pages and counts of the list (View::unionOf).
+        { "v_oa_workbillinstall", workBillColumns(), VELTRA_WORK_BILL_INSTALLS(VELTRA_POSTGRES_TECHNICIANS),
+            Grant::right({ u"2101402"_s }), VELTRA_WORK_BILL_INSTALLS(VELTRA_SQLITE_TECHNICIANS), workBillScope() },
+        { "v_oa_workbillrepair", workBillColumns(), VELTRA_WORK_BILL_REPAIRS(VELTRA_POSTGRES_TECHNICIANS),
+            Grant::right({ u"2101402"_s }), VELTRA_WORK_BILL_REPAIRS(VELTRA_SQLITE_TECHNICIANS), workBillScope() },
+        { "v_oa_workbill", workBillColumns(), VELTRA_WORK_BILL_SELECT(VELTRA_POSTGRES_TECHNICIANS),
+            Grant::right({ u"2101402"_s }), VELTRA_WORK_BILL_SELECT(VELTRA_SQLITE_TECHNICIANS), workBillScope(), {},
+            nullptr, nullptr, nullptr, { "v_oa_workbillinstall", "v_oa_workbillrepair" } },
     };
 }
 
 #undef VELTRA_WORK_BILL_ARM
 #undef VELTRA_TECHNICIAN_NAMES
 #undef VELTRA_WORK_BILL_SELECT
+#undef VELTRA_WORK_BILL_INSTALLS
+#undef VELTRA_WORK_BILL_REPAIRS
+#undef VELTRA_POSTGRES_TECHNICIANS
+#undef VELTRA_SQLITE_TECHNICIANS
 #undef VELTRA_TECHNICIAN_KEYS
 
 } // namespace SchemaDeclaration

@@ -169,7 +169,9 @@ std::vector<Table> workOrderTables()
                 { "repeatrepair", Flag },
                 { "strongcharge", Flag },
             }),
-        workOrderDetail("ir_techniciandetail", "techniciandetailid", { { "technicianid", Integer, "NOT NULL" } }),
+        // 今日工单 finds a technician's orders through the index of his lines.
+        workOrderDetail("ir_techniciandetail", "techniciandetailid", { { "technicianid", Integer, "NOT NULL" } },
+            { { "technicianid" } }),
         workOrderDetail("ir_servicedetail", "servicedetailid",
             {
                 { "serviceid", Integer }, { "oldamt", Amount, "NOT NULL DEFAULT 0" }, { "disc", Amount },
