@@ -129,35 +129,39 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
         .add(goodsWhere, goods.where.bindings);
     const QString timeColumn = ledgerTimeColumn(request.option1);
     if (sums && fewerRowsFrom(db, timeColumn, first)) {
-        // A late period: the sums of all rows, less the rows from the first day on (and those without a time, which
-        // no figure counts), each of these marked when it lies before the day after the last (inside). The
-        // opening is what remains, the closing that and the rows inside.
-        const auto rowsFrom = [&](const QString &test, const QVariantList &values) {
-            sql.add(u" UNION ALL SELECT a.goodsid, a.inoutflag, -a.qty, -a.amt, CASE WHEN %1 < ? THEN 1 ELSE 0 END "
-                    "FROM "_s.arg(timeColumn),
-                   { last })
-                .add(ledger.from)
-                .add(u" WHERE "_s + test, values)
-                .add(andWhere(ledger.where), ledger.where.bindings);
-            ofTheGoods(sql);
-        };
-        sql.add(u") g JOIN (SELECT r.goodsid, coalesce(sum(r.sq), 0) AS qc_qty, coalesce(sum(r.sa), 0) AS qc_amt, "
-                "coalesce(sum(-r.qty * r.inside * (1 - r.inoutflag)), 0) AS in_qty, "
-                "coalesce(sum(-r.amt * r.inside * (1 - r.inoutflag)), 0) AS in_amt, "
-                "coalesce(sum(-r.qty * r.inside * r.inoutflag), 0) AS out_qty, "
-                "coalesce(sum(-r.amt * r.inside * r.inoutflag), 0) AS out_amt, "
-                "coalesce(sum(r.sq * (1 - r.inside)), 0) AS qm_qty, coalesce(sum(r.sa * (1 - r.inside)), 0) AS "
-                "qm_amt FROM (SELECT m.goodsid, m.inoutflag, m.qty, m.amt, CASE m.inoutflag WHEN 0 THEN m.qty ELSE "
-                "-m.qty END AS sq, CASE m.inoutflag WHEN 0 THEN m.amt ELSE -m.amt END AS sa, m.inside FROM (SELECT "
-                "a.goodsid, a.inoutflag, a.sumqty AS qty, a.sumamt AS amt, 0 AS inside FROM "_s)
+        // A late period: per goods item the sums of all its rows (k), less its rows from the first day on and those
+        // without a time, which no figure counts (t), of which those before the day after the last (inside) are
+        // its receipts and issues. The opening is what remains, the closing that and the rows inside.
+        sql.add(u") g JOIN (SELECT k.goodsid, k.sq - coalesce(t.sq, 0) AS qc_qty, k.sa - coalesce(t.sa, 0) AS qc_amt, "
+                "coalesce(t.in_qty, 0) AS in_qty, coalesce(t.in_amt, 0) AS in_amt, coalesce(t.out_qty, 0) AS out_qty, "
+                "coalesce(t.out_amt, 0) AS out_amt, "
+                "k.sq - coalesce(t.sq, 0) + coalesce(t.in_qty, 0) - coalesce(t.out_qty, 0) AS qm_qty, "
+                "k.sa - coalesce(t.sa, 0) + coalesce(t.in_amt, 0) - coalesce(t.out_amt, 0) AS qm_amt FROM (SELECT "
+                "a.goodsid, sum(CASE a.inoutflag WHEN 0 THEN a.sumqty ELSE -a.sumqty END) AS sq, "
+                "sum(CASE a.inoutflag WHEN 0 THEN a.sumamt ELSE -a.sumamt END) AS sa FROM "_s)
             .add(sums->from)
             .add(u" WHERE 1 = 1"_s)
             .add(andWhere(sums->where), sums->where.bindings);
         ofTheGoods(sql);
-        rowsFrom(timeColumn + u" >= ?"_s, { first });
-        rowsFrom(timeColumn + u" IS NULL"_s, {});
-        sql.add(u") m) r GROUP BY r.goodsid HAVING coalesce(sum(r.sq), 0) <> 0 OR coalesce(sum(r.sa), 0) <> 0 OR "
-                "coalesce(sum((r.qty + r.amt) * r.inside), 0) <> 0"_s);
+        sql.add(u" GROUP BY a.goodsid) k LEFT JOIN (SELECT a.goodsid, "
+                "sum(CASE a.inoutflag WHEN 0 THEN a.qty ELSE -a.qty END) AS sq, "
+                "sum(CASE a.inoutflag WHEN 0 THEN a.amt ELSE -a.amt END) AS sa, "
+                "sum(a.qty * a.inside * (1 - a.inoutflag)) AS in_qty, sum(a.amt * a.inside * (1 - a.inoutflag)) AS "
+                "in_amt, sum(a.qty * a.inside * a.inoutflag) AS out_qty, sum(a.amt * a.inside * a.inoutflag) AS "
+                "out_amt, sum((a.qty + a.amt) * a.inside) AS moved FROM (SELECT a.goodsid, a.inoutflag, a.qty, a.amt, "
+                "CASE WHEN %1 < ? THEN 1 ELSE 0 END AS inside FROM "_s.arg(timeColumn),
+               { last })
+            .add(ledger.from)
+            .add(u" WHERE %1 >= ?"_s.arg(timeColumn), { first })
+            .add(andWhere(ledger.where), ledger.where.bindings);
+        ofTheGoods(sql);
+        sql.add(u" UNION ALL SELECT a.goodsid, a.inoutflag, a.qty, a.amt, 0 FROM "_s)
+            .add(ledger.from)
+            .add(u" WHERE %1 IS NULL"_s.arg(timeColumn))
+            .add(andWhere(ledger.where), ledger.where.bindings);
+        ofTheGoods(sql);
+        sql.add(u") a GROUP BY a.goodsid) t ON t.goodsid = k.goodsid WHERE k.sq - coalesce(t.sq, 0) <> 0 OR "
+                "k.sa - coalesce(t.sa, 0) <> 0 OR coalesce(t.moved, 0) <> 0"_s);
     } else {
         // Each row once: its signed quantity and amount, whether it lies before the first day (early) or from the
         // first day up to the day after the last (inside); the figures are sums of products of these, and every row
