@@ -146,10 +146,12 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
         sql.add(u" GROUP BY a.goodsid) k LEFT JOIN (SELECT a.goodsid, "
                 "sum(CASE a.inoutflag WHEN 0 THEN a.qty ELSE -a.qty END) AS sq, "
                 "sum(CASE a.inoutflag WHEN 0 THEN a.amt ELSE -a.amt END) AS sa, "
-                "sum(a.qty * a.inside * (1 - a.inoutflag)) AS in_qty, sum(a.amt * a.inside * (1 - a.inoutflag)) AS "
-                "in_amt, sum(a.qty * a.inside * a.inoutflag) AS out_qty, sum(a.amt * a.inside * a.inoutflag) AS "
-                "out_amt, sum((a.qty + a.amt) * a.inside) AS moved FROM (SELECT a.goodsid, a.inoutflag, a.qty, a.amt, "
-                "CASE WHEN %1 < ? THEN 1 ELSE 0 END AS inside FROM "_s.arg(timeColumn),
+                "sum(a.qty) FILTER (WHERE a.inside = 1 AND a.inoutflag = 0) AS in_qty, "
+                "sum(a.amt) FILTER (WHERE a.inside = 1 AND a.inoutflag = 0) AS in_amt, "
+                "sum(a.qty) FILTER (WHERE a.inside = 1 AND a.inoutflag = 1) AS out_qty, "
+                "sum(a.amt) FILTER (WHERE a.inside = 1 AND a.inoutflag = 1) AS out_amt, "
+                "sum(a.qty + a.amt) FILTER (WHERE a.inside = 1) AS moved FROM (SELECT a.goodsid, a.inoutflag, a.qty, "
+                "a.amt, CASE WHEN %1 < ? THEN 1 ELSE 0 END AS inside FROM "_s.arg(timeColumn),
                { last })
             .add(ledger.from)
             .add(u" WHERE %1 >= ?"_s.arg(timeColumn), { first })
@@ -189,7 +191,7 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
     sql.add(u") f ON f.goodsid = g.goodsid LEFT JOIN aa_unit u ON u.unitid = g.unitid ORDER BY g.tablecode, "
             "g.goodsid"_s);
     sql.resultColumns(5, 8);
-    return sql.run(db);
+    return selectWithWorkers(db, sql.text, sql.bindings, sql.columns);
 }
 
 // The ledger as the stock-in and stock-out reports name it: a the row (with the names of its store and people), b its
