@@ -194,8 +194,7 @@ DataSet monthsByGoods(Database &db, const Caller &caller, const ReportRequest &r
                         "(%3) m GROUP BY m.goodsid) s JOIN aa_goods g ON g.goodsid = s.goodsid "
                         "LEFT JOIN aa_unit gu ON gu.unitid = g.unitid ORDER BY g.tablecode, s.goodsid"_s.arg(
                             figures.join(u", "_s), sums.join(u", "_s), months.text);
-    return selectWithWorkers(
-        db, sql, months.bindings, QList<ResultColumn>(5) + QList<ResultColumn>(26, ResultColumn::amount()));
+    return db.select(sql, months.bindings, QList<ResultColumn>(5) + QList<ResultColumn>(26, ResultColumn::amount()));
 }
 
 // 1: per goods the lowest, highest and average price of the receipts' lines, without the last ten prices.
