@@ -6,8 +6,6 @@
 #include <QDate>
 #include <QRegularExpression>
 
-#include <optional>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace Reports {
@@ -136,22 +134,6 @@ DataSet runReportQuery(const ReportQuery &query, Database &db, const Caller &cal
 {
     const RenderedSql statement = reportStatement(query, db.dialect(), caller, request);
     return db.select(statement.text, statement.bindings, statement.columns);
-}
-
-DataSet selectWithWorkers(
-    Database &db, const QString &sql, const QVariantList &bindings, const QList<ResultColumn> &columns)
-{
-    if (db.dialect() != SqlDialect::PostgreSQL)
-        return db.select(sql, bindings, columns);
-    std::optional<Transaction> own;
-    if (!db.inTransaction())
-        own.emplace(db);
-    db.exec(u"SET LOCAL max_parallel_workers_per_gather TO 2"_s);
-    const DataSet rows = db.select(sql, bindings, columns);
-    db.exec(u"SET LOCAL max_parallel_workers_per_gather TO 0"_s);
-    if (own)
-        own->commit();
-    return rows;
 }
 
 ReportQueries::Line reportLine(const DeclaredReport &report)

@@ -86,11 +86,6 @@ RenderedSql reportStatement(
 // The rows of a declared report for a request.
 DataSet runReportQuery(const ReportQuery &query, Database &db, const Caller &caller, const ReportRequest &request);
 
-// The rows of a statement that reads much of a large table: on PostgreSQL two parallel workers share them out (the
-// server's connections plan without, Database::open), in a transaction of its own where none is open.
-DataSet selectWithWorkers(
-    Database &db, const QString &sql, const QVariantList &bindings, const QList<ResultColumn> &columns);
-
 // A report of the report table declared as a query, with the browse rights of the windows that send it.
 struct DeclaredReport
 {

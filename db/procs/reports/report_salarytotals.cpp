@@ -74,9 +74,22 @@ DataSet salaryTotals(Database &db, const Caller &caller, const ReportRequest &re
     const QVariantList bindings
         = summedInOnePass ? staff.bindings + lines.bindings : lines.bindings + lines.bindings + staff.bindings;
     const ResultColumn amount = ResultColumn::amount();
-    // A statement that reads a whole period of lines has two workers share them out on PostgreSQL.
-    const QList<ResultColumn> columns { {}, {}, {}, {}, {}, amount, amount, amount, amount, amount, {}, {}, {}, {} };
-    const DataSet rows = totals ? db.select(sql, bindings, columns) : selectWithWorkers(db, sql, bindings, columns);
+    // The server's connections plan without parallel workers (Database::open); a statement that reads a whole
+    // period of lines on PostgreSQL has two workers share them out: its own transaction allows them for it alone.
+    std::optional<Transaction> parallelPass;
+    const bool readsLines = !totals && db.dialect() == SqlDialect::PostgreSQL;
+    if (readsLines) {
+        if (!db.inTransaction())
+            parallelPass.emplace(db);
+        db.exec(u"SET LOCAL max_parallel_workers_per_gather TO 2"_s);
+    }
+    const DataSet rows
+        = db.select(sql, bindings, { {}, {}, {}, {}, {}, amount, amount, amount, amount, amount, {}, {}, {}, {} });
+    if (readsLines) {
+        db.exec(u"SET LOCAL max_parallel_workers_per_gather TO 0"_s);
+        if (parallelPass)
+            parallelPass->commit();
+    }
 
     // Each row headed by its period ("from至to") and closed by its total: base pay, allowance, commission, reward
     // and penalty, other.

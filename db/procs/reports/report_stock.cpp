@@ -128,8 +128,7 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
         .add(goods.from)
         .add(goodsWhere, goods.where.bindings);
     const QString timeColumn = ledgerTimeColumn(request.option1);
-    const bool fromSums = sums && fewerRowsFrom(db, timeColumn, first);
-    if (fromSums) {
+    if (sums && fewerRowsFrom(db, timeColumn, first)) {
         // A late period: per goods item the sums of all its rows (k), less its rows from the first day on and those
         // without a time, which no figure counts (t), of which those before the day after the last (inside) are
         // its receipts and issues. The opening is what remains, the closing that and the rows inside.
@@ -192,8 +191,7 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
     sql.add(u") f ON f.goodsid = g.goodsid LEFT JOIN aa_unit u ON u.unitid = g.unitid ORDER BY g.tablecode, "
             "g.goodsid"_s);
     sql.resultColumns(5, 8);
-    // Most rows of the ledger read have two workers share them out on PostgreSQL.
-    return fromSums ? sql.run(db) : selectWithWorkers(db, sql.text, sql.bindings, sql.columns);
+    return sql.run(db);
 }
 
 // The ledger as the stock-in and stock-out reports name it: a the row (with the names of its store and people), b its
