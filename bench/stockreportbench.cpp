@@ -56,7 +56,13 @@ void fillLedger(const ServerProcess &server, int rows)
                   .arg(one, ten, day),
         { rows });
     transaction.commit();
-    set.exec(postgres ? u"VACUUM ANALYZE st_stockflow"_s : u"ANALYZE"_s);
+    // The tables filled, and the ledger's sums their triggers kept, with the statistics autovacuum would gather.
+    if (postgres) {
+        for (const QString &table : { u"st_stockflow"_s, u"st_stockflowtotal"_s, u"aa_goods"_s })
+            set.exec(u"VACUUM ANALYZE %1"_s.arg(table));
+    } else {
+        set.exec(u"ANALYZE"_s);
+    }
     settleLog(set);
 }
 

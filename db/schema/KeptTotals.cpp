@@ -4,12 +4,13 @@ using namespace Qt::Literals::StringLiterals;
 using namespace SchemaDeclaration;
 
 namespace {
-QStringList totalsKeys(const KeptTotals &totals)
+// The names of a comma-separated list.
+QStringList namesOf(const char *list)
 {
-    QStringList keys = QString::fromLatin1(totals.keys).split(u',');
-    for (QString &key : keys)
-        key = key.trimmed();
-    return keys;
+    QStringList names = QString::fromLatin1(list).split(u',');
+    for (QString &name : names)
+        name = name.trimmed();
+    return names;
 }
 
 // The keys, each with `row`'s name before it (none: bare), joined by ", ".
@@ -20,6 +21,41 @@ QString keysOf(const QStringList &keys, const QString &row)
         named.append(row.isEmpty() ? key : row + u'.' + key);
     return named.join(u", "_s);
 }
+
+// Each item of `list` written by `form` (its %1 the item), joined by `separator`.
+QString eachOf(const QStringList &list, const QString &form, const QString &separator = u", "_s)
+{
+    QStringList written;
+    for (const QString &item : list)
+        written.append(form.arg(item));
+    return written.join(separator);
+}
+
+// The summed columns of the source and the sums kept of them, pair by pair.
+struct Sums
+{
+    QStringList summed;
+    QStringList sums;
+
+    explicit Sums(const KeptTotals &totals) : summed(namesOf(totals.summed)), sums(namesOf(totals.sum)) { }
+
+    // Each sum written by `form`: %1 the summed column, %2 its sum.
+    QString each(const QString &form, const QString &separator = u", "_s) const
+    {
+        QStringList written;
+        for (qsizetype i = 0; i < sums.size(); ++i)
+            written.append(QString(form).replace(u"%1"_s, summed.value(i)).replace(u"%2"_s, sums.at(i)));
+        return written.join(separator);
+    }
+};
+
+// The test a counted row passes, of the source's rows named `row` (none: bare): none when every row counts.
+QString countedTest(const KeptTotals &totals, const QString &row)
+{
+    if (!totals.flag)
+        return QString();
+    return u"%1%2 = %3"_s.arg(row.isEmpty() ? QString() : row + u'.', QLatin1String(totals.flag)).arg(totals.flagValue);
+}
 }
 
 QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect)
@@ -29,27 +65,28 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
     const KeptTotals &totals = *table.totalsOf;
     const QString name = QLatin1String(table.name);
     const QString source = QLatin1String(totals.source);
-    const QString summed = QLatin1String(totals.summed);
-    const QString sum = QLatin1String(totals.sum);
-    const QString flag = QLatin1String(totals.flag);
-    const QStringList keys = totalsKeys(totals);
+    const Sums sums(totals);
+    const QString sumList = sums.sums.join(u", "_s);
+    const QStringList keys = namesOf(totals.keys);
     const QString keyList = keysOf(keys, QString());
     QStringList statements;
     if (dialect == SqlDialect::PostgreSQL) {
         // A writer adds the change of its statement, by key, to the rows of those keys that no other writer holds,
         // which it takes out: no writer waits for another, and a key keeps as few rows as writers wrote it at once. A
         // key with a null in it is added as a row of its own.
+        const QString counted = countedTest(totals, QString());
         const auto changes = [&](const QString &rows, const QString &sign) {
-            return u"SELECT %1, %2sum(%3) AS %4, %2count(*) AS linecount FROM %5 WHERE %6 = %7 GROUP BY %1"_s
-                .arg(keyList, sign, summed, sum, rows, flag)
-                .arg(totals.flagValue);
+            return u"SELECT %1, %2, %3count(*) AS linecount FROM %4%5 GROUP BY %1"_s.arg(keyList,
+                sums.each(sign + u"sum(%1) AS %2"_s), sign, rows,
+                counted.isEmpty() ? QString() : u" WHERE "_s + counted);
         };
         const auto fold = [&](const QString &change) {
             return u"WITH changes AS (%1), folded AS (DELETE FROM %2 WHERE ctid = ANY (ARRAY(SELECT ctid FROM %2 "
                    "WHERE (%3) IN (SELECT %3 FROM changes) FOR UPDATE SKIP LOCKED)) RETURNING %3, %4, linecount) "
-                   "INSERT INTO %2 (%3, %4, linecount) SELECT %3, sum(%4), sum(linecount) FROM (SELECT %3, %4, "
+                   "INSERT INTO %2 (%3, %4, linecount) SELECT %3, %5, sum(linecount) FROM (SELECT %3, %4, "
                    "linecount FROM folded UNION ALL SELECT %3, %4, linecount FROM changes) kept GROUP BY %3 "
-                   "HAVING sum(linecount) <> 0 OR sum(%4) <> 0"_s.arg(change, name, keyList, sum);
+                   "HAVING sum(linecount) <> 0 OR %6"_s.arg(change, name, keyList, sumList,
+                       eachOf(sums.sums, u"sum(%1)"_s), eachOf(sums.sums, u"sum(%1) <> 0"_s, u" OR "_s));
         };
         statements << postgresChangeFunction(name + u"_keep"_s, fold(changes(u"added"_s, QString())),
             fold(changes(u"removed"_s, u"-"_s)),
@@ -68,13 +105,19 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
         QStringList same;
         for (const QString &key : keys)
             same.append(u"%1 IS %2.%1"_s.arg(key, row));
-        return u"INSERT INTO %1 (%2, %3, linecount) SELECT %4, %5%6.%7, %5 1 WHERE %6.%8 = %9 ON CONFLICT (%2) DO "
-               "UPDATE SET %3 = %3 + excluded.%3, linecount = linecount + excluded.linecount; "_s.arg(
-                   name, keyList, sum, keysOf(keys, row), sign, row, summed, flag, QString::number(totals.flagValue))
-            + u"DELETE FROM %1 WHERE %2 AND linecount = 0 AND %3 = 0;"_s.arg(name, same.join(u" AND "_s), sum);
+        const QString counted = countedTest(totals, row);
+        return u"INSERT INTO %1 (%2, %3, linecount) SELECT %4, %5, %6 1%7 ON CONFLICT (%2) DO UPDATE SET %8, "
+               "linecount = linecount + excluded.linecount; "_s.arg(name, keyList, sumList, keysOf(keys, row),
+                   sums.each(sign + row + u".%1"_s), sign, counted.isEmpty() ? QString() : u" WHERE "_s + counted,
+                   eachOf(sums.sums, u"%1 = %1 + excluded.%1"_s))
+            + u"DELETE FROM %1 WHERE %2 AND linecount = 0 AND %3;"_s.arg(
+                name, same.join(u" AND "_s), eachOf(sums.sums, u"%1 = 0"_s, u" AND "_s));
     };
     QStringList changed;
-    for (const QString &column : keys + QStringList { summed, flag })
+    QStringList watched = keys + sums.summed;
+    if (totals.flag)
+        watched.append(QLatin1String(totals.flag));
+    for (const QString &column : watched)
         changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(column));
     statements << u"DROP TRIGGER IF EXISTS %1_keep_insert"_s.arg(name)
                << u"CREATE TRIGGER %1_keep_insert AFTER INSERT ON %2 BEGIN %3 END"_s.arg(
@@ -91,8 +134,10 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
 QString SchemaDdl::fillKeptTotals(const Table &table)
 {
     const KeptTotals &totals = *table.totalsOf;
-    const QString keyList = keysOf(totalsKeys(totals), QString());
-    return u"INSERT INTO %1 (%2, %3, linecount) SELECT %2, sum(%4), count(*) FROM %5 WHERE %6 = %7 GROUP BY %2"_s.arg(
-        QLatin1String(table.name), keyList, QLatin1String(totals.sum), QLatin1String(totals.summed),
-        QLatin1String(totals.source), QLatin1String(totals.flag), QString::number(totals.flagValue));
+    const QString keyList = keysOf(namesOf(totals.keys), QString());
+    const Sums sums(totals);
+    const QString counted = countedTest(totals, QString());
+    return u"INSERT INTO %1 (%2, %3, linecount) SELECT %2, %4, count(*) FROM %5%6 GROUP BY %2"_s.arg(
+        QLatin1String(table.name), keyList, sums.sums.join(u", "_s), sums.each(u"sum(%1)"_s),
+        QLatin1String(totals.source), counted.isEmpty() ? QString() : u" WHERE "_s + counted);
 }

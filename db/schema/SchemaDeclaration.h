@@ -88,19 +88,19 @@ struct RightsNotice
 };
 
 // Sums a table keeps of another's rows (Table::totalsOf), so that a report of a period reads a row per key instead of
-// every row: of the source's rows whose column `flag` holds `flagValue`, the sum of `summed` (in the column `sum`,
-// a name the source does not use, so that a condition on the source's column is never read as one on the sum) and
-// the count of rows ("linecount") by the columns `keys`, which the totals table holds under the same names. The
-// database keeps them as the source is written (SchemaDdl::keptTotalsTriggers); a key may hold several rows, whose
-// sum is its total.
+// every row: of the source's rows whose column `flag` holds `flagValue` (no flag: of every row), the sum of each
+// column of `summed` (in the column of `sum` at its place, a name the source does not use, so that a condition on
+// the source's column is never read as one on the sum) and the count of rows ("linecount") by the columns `keys`,
+// which the totals table holds under the same names. The database keeps them as the source is written
+// (SchemaDdl::keptTotalsTriggers); a key may hold several rows, whose sum is its total.
 struct KeptTotals
 {
     const char *source;
     const char *keys; // comma-separated
-    const char *summed;
-    const char *sum;
-    const char *flag;
-    int flagValue;
+    const char *summed; // comma-separated
+    const char *sum; // comma-separated, as many as summed
+    const char *flag = nullptr;
+    int flagValue = 0;
 };
 
 struct Table

@@ -55,10 +55,34 @@ std::vector<Table> stockLedgerTables()
                 { "billcode", Text },
                 { "referbillcode", Text },
             },
-            // The stock summary reads a goods item's rows of good or waste stock up to a day from its own index alone.
+            // The stock summary reads a goods item's rows of good or waste stock up to a day from its own index alone,
+            // or the rows from a day on by either date.
             { { "goodsid, storeid" }, { "goodsid, stockflowid" }, { "referbilltype, referbillid" }, { "storeid" },
-                { "billdate" }, { "goodsid, typeflag1, billdate, inoutflag, qty, amt" } },
+                { "billdate" }, { "empdate" }, { "goodsid, typeflag1, billdate, inoutflag, qty, amt" } },
             nullptr, { .read = stockLedgerReaders() } },
+        // The ledger's quantities and amounts summed by goods item, store, property, direction and movement, as the
+        // database writes the rows: the stock summary of a late period reads these sums and takes off the rows from
+        // its first day on, instead of reading every row before it. Read where the ledger is.
+        [] {
+            static const KeptTotals ledgerRows { "st_stockflow", "goodsid, storeid, typeflag1, inoutflag, billtype",
+                "qty, amt", "sumqty, sumamt" };
+            Table table { "st_stockflowtotal",
+                {
+                    { "goodsid", Integer, "NOT NULL" },
+                    { "storeid", Integer },
+                    { "typeflag1", Integer, "NOT NULL" },
+                    { "inoutflag", Integer, "NOT NULL" },
+                    { "billtype", Text, "NOT NULL" },
+                    { "sumqty", Amount, "NOT NULL DEFAULT 0" },
+                    { "sumamt", Amount, "NOT NULL DEFAULT 0" },
+                    { "linecount", Integer, "NOT NULL DEFAULT 0" },
+                },
+                { { "goodsid, storeid, typeflag1, inoutflag, billtype", true, true },
+                    { "goodsid, storeid, typeflag1, inoutflag, billtype", false, false, true } },
+                nullptr, { .read = stockLedgerReaders() } };
+            table.totalsOf = &ledgerRows;
+            return table;
+        }(),
     };
 }
 

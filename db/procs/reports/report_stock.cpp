@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace Reports {
@@ -72,6 +74,25 @@ QString ledgerTime(int timePoint)
     throw DatabaseError(u"报表的统计时间点 %1 不在 0 到 1 之间"_s.arg(timePoint));
 }
 
+// The ledger's column of the statistic time point: the bill date (0) or the audit time (1), whose day a row's time
+// is (ledgerTime). Compared with a day, the column and its day give the same answer.
+QString ledgerTimeColumn(int timePoint)
+{
+    return timePoint == 0 ? u"a.billdate"_s : u"a.empdate"_s;
+}
+
+// Whether the ledger's rows from `first` on are fewer than those before it, as far as the days of its first and last
+// rows by the time column tell.
+bool fewerRowsFrom(Database &db, const QString &column, const QString &first)
+{
+    const DataSet span
+        = db.select(u"SELECT (SELECT min(%1) FROM st_stockflow a), (SELECT max(%1) FROM st_stockflow a)"_s.arg(column));
+    const QDate earliest = QDate::fromString(span.value(0, 0).toString().left(10), Qt::ISODate);
+    const QDate latest = QDate::fromString(span.value(0, 1).toString().left(10), Qt::ISODate);
+    const QDate from = QDate::fromString(first, Qt::ISODate);
+    return earliest.isValid() && latest.isValid() && from.isValid() && from.daysTo(latest) < earliest.daysTo(from);
+}
+
 // Report 0, 库存汇总表: per goods item (where: alias a the goods) the ledger rows (where2: alias a the row) before
 // the first day (期初, signed), from the first to the last day (收入 and 发出) and the closing 期末 = 期初 + 收入 −
 // 发出, quantity and amount. Goods whose figures are all zero are left out.
@@ -80,44 +101,95 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
     const PeriodValues period = readPeriod(Period::Days, request.period1, request.period2);
     const QString first = period.bindings.at(0).toString();
     const QString afterLast = period.bindings.at(1).toString();
+    const QString last = qMax(first, afterLast);
     const QString time = ledgerTime(request.option1);
     const auto ledger = scoped(db, caller, u"st_stockflow a"_s, { request.condition2 });
     const auto goods = scoped(db, caller, u"aa_goods a"_s, { request.condition1 });
+    // The ledger's sums (st_stockflowtotal) answer a condition on the rows that names only the columns they are kept
+    // by (store, property, direction, movement, goods): any other is answered from the rows themselves.
+    std::optional<SqlFragmentTranslator::ScopedSource> sums;
+    try {
+        sums = scoped(db, caller, u"st_stockflowtotal a"_s, { request.condition2 });
+    } catch (const FragmentRefused &) {
+    }
 
-    // Each row once: its signed quantity and amount, whether it lies before the first day (early) or from the first
-    // day up to the day after the last (inside); the figures are sums of products of these, and every row read
-    // (before the later of the first day and the day after the last) counts to the closing. The rows are summed per
-    // goods item by its key alone, and only the sums are joined with the goods' texts.
     const QString goodsWhere = goods.where.text.isEmpty() ? QString() : u" WHERE "_s + goods.where.text;
+    // A goods condition keeps the rows summed to those of the goods it finds.
+    const auto ofTheGoods = [&](Assembly &sql) {
+        if (!goodsWhere.isEmpty())
+            sql.add(u" AND a.goodsid IN (SELECT a.goodsid FROM "_s)
+                .add(goods.from)
+                .add(goodsWhere + u")"_s, goods.where.bindings);
+    };
     Assembly sql;
     sql.add(u"SELECT g.goodsid AS by_id, "_s + goodsColumns(u"g"_s, u"u"_s)
            + u", f.qc_qty, f.qc_amt, f.in_qty, f.in_amt, f.out_qty, f.out_amt, f.qm_qty, f.qm_amt FROM (SELECT "
              "a.goodsid, a.tablecode, a.name, a.goodsmodal, a.unitid FROM "_s)
         .add(goods.from)
-        .add(goodsWhere, goods.where.bindings)
-        .add(u") g JOIN (SELECT r.goodsid, coalesce(sum(r.sq * r.early), 0) AS qc_qty, "
-             "coalesce(sum(r.sa * r.early), 0) AS qc_amt, "
-             "coalesce(sum(r.qty * r.inside * (1 - r.inoutflag)), 0) AS in_qty, "
-             "coalesce(sum(r.amt * r.inside * (1 - r.inoutflag)), 0) AS in_amt, "
-             "coalesce(sum(r.qty * r.inside * r.inoutflag), 0) AS out_qty, "
-             "coalesce(sum(r.amt * r.inside * r.inoutflag), 0) AS out_amt, coalesce(sum(r.sq), 0) AS qm_qty, "
-             "coalesce(sum(r.sa), 0) AS qm_amt FROM (SELECT a.goodsid, a.inoutflag, a.qty, a.amt, CASE a.inoutflag "
-             "WHEN 0 THEN a.qty ELSE -a.qty END AS sq, CASE a.inoutflag WHEN 0 THEN a.amt ELSE -a.amt END AS sa, "
-             "CASE WHEN %1 < ? THEN 1 ELSE 0 END AS early, CASE WHEN %1 >= ? AND %1 < ? THEN 1 ELSE 0 END AS inside "
-             "FROM "_s.arg(time),
-            { first, first, afterLast })
-        .add(ledger.from)
-        .add(u" WHERE %1 < ?"_s.arg(time), { qMax(first, afterLast) })
-        .add(andWhere(ledger.where), ledger.where.bindings);
-    // A goods condition keeps the rows summed to those of the goods it finds.
-    if (!goodsWhere.isEmpty())
-        sql.add(u" AND a.goodsid IN (SELECT a.goodsid FROM "_s)
-            .add(goods.from)
-            .add(goodsWhere + u")"_s, goods.where.bindings);
-    // Left out: an opening of nothing and no movement (quantities and amounts are never negative).
-    sql.add(u") r GROUP BY r.goodsid HAVING coalesce(sum(r.sq * r.early), 0) <> 0 OR coalesce(sum(r.sa * r.early), 0) "
-            "<> 0 OR coalesce(sum((r.qty + r.amt) * r.inside), 0) <> 0) f ON f.goodsid = g.goodsid "
-            "LEFT JOIN aa_unit u ON u.unitid = g.unitid ORDER BY g.tablecode, g.goodsid"_s);
+        .add(goodsWhere, goods.where.bindings);
+    const QString timeColumn = ledgerTimeColumn(request.option1);
+    if (sums && fewerRowsFrom(db, timeColumn, first)) {
+        // A late period: per goods item the sums of all its rows (k), less its rows from the first day on and those
+        // without a time, which no figure counts (t), of which those before the day after the last (inside) are
+        // its receipts and issues. The opening is what remains, the closing that and the rows inside.
+        sql.add(u") g JOIN (SELECT k.goodsid, k.sq - coalesce(t.sq, 0) AS qc_qty, k.sa - coalesce(t.sa, 0) AS qc_amt, "
+                "coalesce(t.in_qty, 0) AS in_qty, coalesce(t.in_amt, 0) AS in_amt, coalesce(t.out_qty, 0) AS out_qty, "
+                "coalesce(t.out_amt, 0) AS out_amt, "
+                "k.sq - coalesce(t.sq, 0) + coalesce(t.in_qty, 0) - coalesce(t.out_qty, 0) AS qm_qty, "
+                "k.sa - coalesce(t.sa, 0) + coalesce(t.in_amt, 0) - coalesce(t.out_amt, 0) AS qm_amt FROM (SELECT "
+                "a.goodsid, sum(CASE a.inoutflag WHEN 0 THEN a.sumqty ELSE -a.sumqty END) AS sq, "
+                "sum(CASE a.inoutflag WHEN 0 THEN a.sumamt ELSE -a.sumamt END) AS sa FROM "_s)
+            .add(sums->from)
+            .add(u" WHERE 1 = 1"_s)
+            .add(andWhere(sums->where), sums->where.bindings);
+        ofTheGoods(sql);
+        sql.add(u" GROUP BY a.goodsid) k LEFT JOIN (SELECT a.goodsid, "
+                "sum(CASE a.inoutflag WHEN 0 THEN a.qty ELSE -a.qty END) AS sq, "
+                "sum(CASE a.inoutflag WHEN 0 THEN a.amt ELSE -a.amt END) AS sa, "
+                "sum(a.qty) FILTER (WHERE a.inside = 1 AND a.inoutflag = 0) AS in_qty, "
+                "sum(a.amt) FILTER (WHERE a.inside = 1 AND a.inoutflag = 0) AS in_amt, "
+                "sum(a.qty) FILTER (WHERE a.inside = 1 AND a.inoutflag = 1) AS out_qty, "
+                "sum(a.amt) FILTER (WHERE a.inside = 1 AND a.inoutflag = 1) AS out_amt, "
+                "sum(a.qty + a.amt) FILTER (WHERE a.inside = 1) AS moved FROM (SELECT a.goodsid, a.inoutflag, a.qty, "
+                "a.amt, CASE WHEN %1 < ? THEN 1 ELSE 0 END AS inside FROM "_s.arg(timeColumn),
+               { last })
+            .add(ledger.from)
+            .add(u" WHERE %1 >= ?"_s.arg(timeColumn), { first })
+            .add(andWhere(ledger.where), ledger.where.bindings);
+        ofTheGoods(sql);
+        sql.add(u" UNION ALL SELECT a.goodsid, a.inoutflag, a.qty, a.amt, 0 FROM "_s)
+            .add(ledger.from)
+            .add(u" WHERE %1 IS NULL"_s.arg(timeColumn))
+            .add(andWhere(ledger.where), ledger.where.bindings);
+        ofTheGoods(sql);
+        sql.add(u") a GROUP BY a.goodsid) t ON t.goodsid = k.goodsid WHERE k.sq - coalesce(t.sq, 0) <> 0 OR "
+                "k.sa - coalesce(t.sa, 0) <> 0 OR coalesce(t.moved, 0) <> 0"_s);
+    } else {
+        // Each row once: its signed quantity and amount, whether it lies before the first day (early) or from the
+        // first day up to the day after the last (inside); the figures are sums of products of these, and every row
+        // read (before the later of the first day and the day after the last) counts to the closing. The rows are
+        // summed per goods item by its key alone, and only the sums are joined with the goods' texts.
+        sql.add(u") g JOIN (SELECT r.goodsid, coalesce(sum(r.sq * r.early), 0) AS qc_qty, "
+                "coalesce(sum(r.sa * r.early), 0) AS qc_amt, "
+                "coalesce(sum(r.qty * r.inside * (1 - r.inoutflag)), 0) AS in_qty, "
+                "coalesce(sum(r.amt * r.inside * (1 - r.inoutflag)), 0) AS in_amt, "
+                "coalesce(sum(r.qty * r.inside * r.inoutflag), 0) AS out_qty, "
+                "coalesce(sum(r.amt * r.inside * r.inoutflag), 0) AS out_amt, coalesce(sum(r.sq), 0) AS qm_qty, "
+                "coalesce(sum(r.sa), 0) AS qm_amt FROM (SELECT a.goodsid, a.inoutflag, a.qty, a.amt, CASE a.inoutflag "
+                "WHEN 0 THEN a.qty ELSE -a.qty END AS sq, CASE a.inoutflag WHEN 0 THEN a.amt ELSE -a.amt END AS sa, "
+                "CASE WHEN %1 < ? THEN 1 ELSE 0 END AS early, CASE WHEN %1 >= ? AND %1 < ? THEN 1 ELSE 0 END AS "
+                "inside FROM "_s.arg(time),
+               { first, first, afterLast })
+            .add(ledger.from)
+            .add(u" WHERE %1 < ?"_s.arg(time), { last })
+            .add(andWhere(ledger.where), ledger.where.bindings);
+        ofTheGoods(sql);
+        // Left out: an opening of nothing and no movement (quantities and amounts are never negative).
+        sql.add(u") r GROUP BY r.goodsid HAVING coalesce(sum(r.sq * r.early), 0) <> 0 OR "
+                "coalesce(sum(r.sa * r.early), 0) <> 0 OR coalesce(sum((r.qty + r.amt) * r.inside), 0) <> 0"_s);
+    }
+    sql.add(u") f ON f.goodsid = g.goodsid LEFT JOIN aa_unit u ON u.unitid = g.unitid ORDER BY g.tablecode, "
+            "g.goodsid"_s);
     sql.resultColumns(5, 8);
     return sql.run(db);
 }
