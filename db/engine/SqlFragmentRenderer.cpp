@@ -602,8 +602,18 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         if (!search)
             return std::nullopt;
         // The keys of a view of every row of one table come from the table where the condition allows.
-        Piece keys = keywordKeys(*search, rules, keysSource ? *keysSource : fromPiece, key, descending, after,
-            effectiveLimit < 0 ? -1 : effectiveLimit + offset);
+        const long long first = effectiveLimit < 0 ? -1 : effectiveLimit + offset;
+        Piece keys = keywordKeys(*search, rules, keysSource ? *keysSource : fromPiece, key, descending, after, first);
+        // A keyword that most rows hold fills the page among the rows next to its start, each tested as it is read:
+        // the keys of every row holding it are gathered only where the walk falls short.
+        if (keysSource && first >= 0 && first <= walkedRows) {
+            const Piece walked = walkedKeys(*where, rules, *keysSource, key, descending, after);
+            keys = compose(QStringLiteral("WITH walk AS ({0}) SELECT id FROM walk WHERE (SELECT count(*) FROM walk) "
+                                          ">= %1 UNION ALL SELECT id FROM ({1}) found WHERE (SELECT count(*) FROM "
+                                          "walk) < %1")
+                               .arg(first),
+                { &walked, &keys }, ValueType::Null);
+        }
         keys.sql += QStringLiteral(" ORDER BY 1") + (descending ? QStringLiteral(" DESC") : QString())
             + limitClause(effectiveLimit, offset);
         return finish(
@@ -883,7 +893,18 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
             const std::optional<Piece> tableRows = rowsTableSource(table, { where }, rules);
             const Piece keys
                 = keywordKeys(*keyword, rules, tableRows ? *tableRows : fromPiece, key, false, std::nullopt, -1);
-            return finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null));
+            Piece counted = compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null);
+            // A keyword that many of the newest rows hold is counted by reading each row once: the keys of every
+            // row holding it, gathered and merged, cost more than the rows.
+            if (tableRows) {
+                const Piece walked = walkedKeys(*where, rules, *tableRows, key, true, std::nullopt);
+                const Piece held = heldByRow(*where, rules);
+                counted = compose(QStringLiteral("SELECT CASE WHEN (SELECT count(*) FROM ({0}) walk) >= %1 THEN "
+                                                 "(SELECT count(*) FROM {1} WHERE {2}) ELSE ({3}) END")
+                                      .arg(walkedRows / 20),
+                    { &walked, &*tableRows, &held, &counted }, ValueType::Null);
+            }
+            return finish(counted);
         }
         if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, table, rules)) {
             m_slot = QStringLiteral("condition");
@@ -3039,6 +3060,31 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
     for (size_t i = 0; i < selects.size(); ++i)
         selects[i].sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(selects[i].sql, QString::number(i));
     return join(selects, QStringLiteral(" UNION "));
+}
+
+Piece Renderer::heldByRow(const Node &where, const ExpressionRules &rules)
+{
+    // The likes tested on the row as written: the postings' candidates would be worked out row by row.
+    const SearchCandidates candidates = m_searchCandidates;
+    m_searchCandidates = SearchCandidates::None;
+    const Piece held = predicate(where, rules);
+    m_searchCandidates = candidates;
+    return held;
+}
+
+Piece Renderer::walkedKeys(const Node &where, const ExpressionRules &rules, const Piece &from, const QString &key,
+    bool descending, std::optional<int> after)
+{
+    const Piece held = heldByRow(where, rules);
+    Piece bound;
+    if (after) {
+        bound.sql = QStringLiteral(" WHERE %1 %2 ?").arg(key, descending ? u"<" : u">");
+        bound.bindings = { *after };
+    }
+    return compose(QStringLiteral("SELECT walked.id FROM (SELECT %1 AS id, ({1}) AS held FROM {0}{2} ORDER BY %1%2%3) "
+                                  "walked WHERE walked.held")
+                       .arg(key, descending ? QStringLiteral(" DESC") : QString(), limitClause(walkedRows, 0)),
+        { &from, &held, &bound }, ValueType::Null);
 }
 
 bool Renderer::namesOnly(const Node &node, const ExpressionRules &rules, const Scope::Entry &table,

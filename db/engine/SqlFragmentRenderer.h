@@ -318,6 +318,13 @@ private:
     // repeats: of each like its keys beyond `after`, the first `first` of them (every one: -1) in the key's order.
     Piece keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from, const QString &key,
         bool descending, std::optional<int> after, long long first);
+    // The keys (as "id") of the rows among the first `walkedRows` of `from` in the key's order (beyond `after`) that
+    // `where` holds, each row tested as it is read (heldByRow).
+    Piece walkedKeys(const Node &where, const ExpressionRules &rules, const Piece &from, const QString &key,
+        bool descending, std::optional<int> after);
+    static constexpr int walkedRows = 2000;
+    // `where` as a test of each row read, without the postings' candidates.
+    Piece heldByRow(const Node &where, const ExpressionRules &rules);
     Piece inPredicate(const Node &node, const ExpressionRules &rules);
     // A test of a bill's lines against a directory: "exists (select 1 from <lines> x [left] join <directory> y on
     // x.<reference>=y.<key> where <bill>.<billKey>=x.<billKey> and <tests>)", the tests naming only y's columns, each
