@@ -1,8 +1,9 @@
 // 维修调度 (the work-order list template) over 1,000,000 repair orders of which 1 in 100 waits for dispatch, driven
 // against a real server: the form opening with its first page, each paging button from the click to the drawn rows,
 // and 转入结算 of 100 ticked bills with its progress window; then 配送调度 and 配送查询 (the delivery lists) over
-// 1,000,000 deliveries of which 1 in 100 waits for dispatch, opened and paged the same way. Prints the figures;
-// asserts nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
+// 1,000,000 deliveries of which 1 in 100 waits for dispatch, opened and paged the same way (配送查询 in 全部业务).
+// Prints the figures; asserts nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND,
+// VELTRA_TEST_PG_SERVER).
 //   workflowbench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
@@ -15,6 +16,7 @@
 #include "workorders/Rp_control.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QToolButton>
 
@@ -62,14 +64,30 @@ void fillDeliveries(const ServerProcess &server, int count)
     settleLog(set);
 }
 
-template<typename Form> void openDeliveryList(const QString &caption)
+// 配送调度 opened and paged; 配送查询 opened on today's deliveries (none), then 全部业务 and its pages.
+void walkDeliveryLists()
 {
     QElapsedTimer made;
     made.start();
-    Form form;
-    report(u"%1 made: %2 ms"_s.arg(caption).arg(made.nsecsElapsed() / 1e6, 0, 'f', 1));
-    openAndWalkPages(form, { 1300, 700 }, made);
-    measurePage(u"%1 全部"_s.arg(caption), form, [&] { form.SpBtAll->click(); });
+    TForm_EX_Control control;
+    report(u"配送调度 made: %1 ms"_s.arg(made.nsecsElapsed() / 1e6, 0, 'f', 1));
+    openAndWalkPages(control, { 1300, 700 }, made);
+    measurePage(u"全部"_s, control, [&] { control.SpBtAll->click(); });
+    control.close();
+    made.start();
+    TForm_EX_Query1 query;
+    query.resize(1300, 700);
+    query.show();
+    QApplication::processEvents();
+    report(u"配送查询 open: %1 ms"_s.arg(made.elapsed()));
+    measurePage(u"配送查询 全部业务"_s, query, [&] {
+        query.ComboBox2->setCurrentIndex(4);
+        query.ComboBox2Change();
+    });
+    measurePage(u"下一页"_s, query, [&] { query.SpBtNext->click(); });
+    measurePage(u"尾页"_s, query, [&] { query.SpBtLast->click(); });
+    measurePage(u"上一页"_s, query, [&] { query.SpBtPrior->click(); });
+    measurePage(u"首页"_s, query, [&] { query.SpBtFirst->click(); });
 }
 
 void run(const ServerProcess &server, int rows)
@@ -90,8 +108,7 @@ void run(const ServerProcess &server, int rows)
     form.close();
 
     fillAndReport(u"%1 deliveries, %2 in dispatch"_s.arg(rows).arg(rows / 100), [&] { fillDeliveries(server, rows); });
-    openDeliveryList<TForm_EX_Control>(u"配送调度"_s);
-    openDeliveryList<TForm_EX_Query1>(u"配送查询"_s);
+    walkDeliveryLists();
 }
 }
 
