@@ -949,6 +949,12 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
     }
     if (countSelected)
         statement.sql = QStringLiteral("SELECT count(*) FROM (%1 LIMIT -1) counted").arg(statement.sql);
+    if (from.joins.empty()) {
+        if (const std::optional<std::pair<Piece, Piece>> every = heldByEveryRow(table, where, rules)) {
+            statement = compose(QStringLiteral("SELECT CASE WHEN {0} THEN ({1}) ELSE ({2}) END"),
+                { &every->first, &every->second, &statement }, ValueType::Null);
+        }
+    }
     return finish(statement);
 }
 
@@ -3060,6 +3066,56 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
     for (size_t i = 0; i < selects.size(); ++i)
         selects[i].sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(selects[i].sql, QString::number(i));
     return join(selects, QStringLiteral(" UNION "));
+}
+
+std::optional<std::pair<Piece, Piece>> Renderer::heldByEveryRow(
+    const Scope::Entry &table, const Node *where, const ExpressionRules &rules)
+{
+    if (m_dialect != SqlDialect::SQLite || table.relation->postingsTable.isEmpty())
+        return std::nullopt;
+    const std::function<void(const Node &, std::vector<const Node *> &)> eitherOf
+        = [&](const Node &node, std::vector<const Node *> &likes) {
+              if (node.kind == NodeKind::Or) {
+                  for (const NodePtr &child : node.children)
+                      eitherOf(*child, likes);
+              } else if (node.kind == NodeKind::Like) {
+                  likes.push_back(&node);
+              }
+          };
+    for (const Node *term : andTerms(where)) {
+        std::vector<const Node *> likes;
+        eitherOf(*term, likes);
+        std::vector<Piece> tests;
+        for (const Node *like : likes) {
+            if (like->negated || like->children[0]->kind != NodeKind::Column)
+                continue;
+            const Piece pattern = value(*like->children[1], rules);
+            const ResolvedColumn resolved = resolveColumn(*like->children[0], rules);
+            if (!pattern.stringLiteral || resolved.entry != &table || !resolved.info->searched)
+                continue;
+            // "%x%" whose x is one gram: its postings are exactly the rows the like finds.
+            const QString text = pattern.bindings.value(0).toString();
+            const QStringList grams = SqlFragmentFunctions::patternGrams(text, searchedGrams);
+            if (SqlFragmentFunctions::containedText(text).isEmpty()
+                || grams != QStringList { SqlFragmentFunctions::containedText(text) })
+                continue;
+            const std::optional<Piece> everyRow = keptCount(table, nullptr, rules);
+            if (!everyRow)
+                return std::nullopt;
+            const QString postings
+                = identifier(TextOrder::searchPostings(table.relation->postingsTable, resolved.info->name));
+            const Piece gram = stringLiteral(grams.front());
+            tests.push_back(compose(QStringLiteral("(SELECT count(*) FROM %1 WHERE gram = {0}) = ({1})").arg(postings),
+                { &gram, &*everyRow }, ValueType::Boolean));
+        }
+        if (tests.empty())
+            continue;
+        const std::optional<Piece> counted = keptCount(table, where, rules, term);
+        if (!counted)
+            return std::nullopt;
+        return std::pair(join(tests, QStringLiteral(" OR ")), *counted);
+    }
+    return std::nullopt;
 }
 
 Piece Renderer::heldByRow(const Node &where, const ExpressionRules &rules)

@@ -323,6 +323,12 @@ private:
     Piece walkedKeys(const Node &where, const ExpressionRules &rules, const Piece &from, const QString &key,
         bool descending, std::optional<int> after);
     static constexpr int walkedRows = 2000;
+    // Of a count on SQLite whose condition or-s, in a term of its top-level "and", a like that the postings of one
+    // gram answer exactly: the test that those postings name every row of the table, and the kept count of the rows
+    // the condition's other terms find, which are then the rows counted. None where no such like is or-ed, or the
+    // other terms are not counted by the kept counts.
+    std::optional<std::pair<Piece, Piece>> heldByEveryRow(
+        const Scope::Entry &table, const Node *where, const ExpressionRules &rules);
     // `where` as a test of each row read, without the postings' candidates.
     Piece heldByRow(const Node &where, const ExpressionRules &rules);
     Piece inPredicate(const Node &node, const ExpressionRules &rules);

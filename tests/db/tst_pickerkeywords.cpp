@@ -293,30 +293,38 @@ void PickerKeywordTest::broadKeywordsFindWhatEveryRowFinds_data()
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("everyPhone");
     QTest::addColumn<int>("found");
 
     const QString repairs = u"v_rp_repair"_s;
     const QString installs = u"v_is_install"_s;
-    QTest::newRow("orders, a phone's prefix") << repairs << u"139"_s << QString() << 2101;
-    QTest::newRow("orders of a state, a phone's prefix") << repairs << u"139"_s << u"billstate=3 and "_s << 1576;
-    QTest::newRow("orders, an underscore") << repairs << u"_"_s << QString() << 1893;
-    QTest::newRow("orders, a percent sign") << repairs << u"%"_s << QString() << 423;
-    QTest::newRow("orders, a bracket in addresses") << repairs << u"[路"_s << QString() << 300;
-    QTest::newRow("orders, a contact with a quote") << repairs << u"张'三"_s << QString() << 1400;
-    QTest::newRow("orders, a customer with a quote") << repairs << u"O'Neil"_s << QString() << 1051;
-    QTest::newRow("installations, a phone's prefix") << installs << u"139"_s << QString() << 2100;
-    QTest::newRow("installations, an underscore") << installs << u"_"_s << QString() << 1891;
-    QTest::newRow("installations, a percent sign") << installs << u"%"_s << QString() << 422;
-    QTest::newRow("installations, a customer with a quote") << installs << u"O'Neil"_s << QString() << 1051;
+    QTest::newRow("orders, a phone's prefix") << repairs << u"139"_s << QString() << false << 2101;
+    QTest::newRow("orders of a state, a phone's prefix")
+        << repairs << u"139"_s << u"billstate=3 and "_s << false << 1576;
+    QTest::newRow("orders, an underscore") << repairs << u"_"_s << QString() << false << 1893;
+    QTest::newRow("orders, a percent sign") << repairs << u"%"_s << QString() << false << 423;
+    QTest::newRow("orders, a bracket in addresses") << repairs << u"[路"_s << QString() << false << 300;
+    QTest::newRow("orders, a contact with a quote") << repairs << u"张'三"_s << QString() << false << 1400;
+    QTest::newRow("orders, a customer with a quote") << repairs << u"O'Neil"_s << QString() << false << 1051;
+    QTest::newRow("orders, a phone's prefix every order holds") << repairs << u"139"_s << QString() << true << 2104;
+    QTest::newRow("orders of a state, a prefix every order holds")
+        << repairs << u"139"_s << u"billstate=3 and "_s << true << 1577;
+    QTest::newRow("installations, a prefix every order holds") << installs << u"139"_s << QString() << true << 2102;
+    QTest::newRow("installations, a phone's prefix") << installs << u"139"_s << QString() << false << 2100;
+    QTest::newRow("installations, an underscore") << installs << u"_"_s << QString() << false << 1891;
+    QTest::newRow("installations, a percent sign") << installs << u"%"_s << QString() << false << 422;
+    QTest::newRow("installations, a customer with a quote") << installs << u"O'Neil"_s << QString() << false << 1051;
 }
 
 // A keyword that most work orders hold fills its pages among the newest orders and is counted over the orders
-// themselves: the same rows, pages and counts as a plain reading, with quotes and wildcards in the keyword.
+// themselves, and one that every order holds is counted from the kept counts: the same rows, pages and counts as a
+// plain reading, with quotes and wildcards in the keyword.
 void PickerKeywordTest::broadKeywordsFindWhatEveryRowFinds()
 {
     QFETCH(QString, view);
     QFETCH(QString, keyword);
     QFETCH(QString, filter);
+    QFETCH(bool, everyPhone);
     QFETCH(int, found);
 
     // 2,100 orders of each kind beside the others, more than the newest rows a page is looked for in: every phone
@@ -332,6 +340,9 @@ void PickerKeywordTest::broadKeywordsFindWhatEveryRowFinds()
                   "'139' || CASE WHEN i % 5 = 0 THEN '%' ELSE '_' END || i, "
                   "CASE WHEN i % 7 = 0 THEN '[路' || i ELSE '人民路' || i END, "
                   "CASE WHEN i % 2 = 0 THEN 9202 ELSE 9201 END FROM n"_s.arg(table, key));
+        // Every order's phone holding the prefix: the orders of the other terms are all found.
+        if (everyPhone)
+            m_db.exec(u"UPDATE %1 SET phone = coalesce(phone, '') || '139'"_s.arg(table));
     }
     compareWithEveryRow(view, keyword, filter, found);
 }
