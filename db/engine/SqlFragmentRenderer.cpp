@@ -589,6 +589,31 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         page.plan = Database::Plan::Generic;
         return page;
     };
+    // On SQLite the keys of a keyword's page over a view of every row of one table that some lists show some rows of
+    // (the work orders), `found` as the postings and indexes find them: first looked for among the rows next to the
+    // page's start, each tested as it is read (walkedKeys); a keyword that most rows hold fills its page there, where
+    // the postings of every row holding it would be gathered and ordered.
+    const auto walkedFirst
+        = [&](const Piece &found, bool descending, long long offset, std::optional<int> after) -> Piece {
+        const long long first = effectiveLimit + offset;
+        if (m_dialect != SqlDialect::SQLite || !keysSource || !onlyTable || boundTerms.size() != 1
+            || !boundTerms.front().isKey || ordered.size() != 1 || effectiveLimit < 0 || first > walkedRows
+            || onlyTable->relation->someRowsTable.isEmpty() || onlyTable->relation->rowsTable.isEmpty()
+            || keyColumn != onlyTable->relation->columns.front().name)
+            return found;
+        const ExpressionRules rules { &scope, true, false };
+        if (!keywordSearch(where, *onlyTable, rules, true))
+            return found;
+        const Piece walked = walkedKeys(*where, rules, *keysSource, key, descending, after);
+        // A limit of 0 ends the select of the keys found before it reads anything.
+        return compose(
+            QStringLiteral("WITH walk AS ({0}) SELECT id FROM (SELECT id FROM walk ORDER BY id%2%3) walked "
+                           "WHERE (SELECT count(*) FROM walk) >= %1 UNION ALL SELECT * FROM (SELECT * FROM ({1}) found "
+                           "LIMIT CASE WHEN (SELECT count(*) FROM walk) < %1 THEN -1 ELSE 0 END) gated")
+                .arg(QString::number(first), descending ? QStringLiteral(" DESC") : QString(),
+                    limitClause(effectiveLimit, offset)),
+            { &walked, &found }, ValueType::Null);
+    };
     // A keyword looked for in several columns of a view of some rows of one table, in the key's order: the page's
     // keys are the first of each column's rows, found through the keys of the rows that show the keyword.
     const auto keywordPage
@@ -655,6 +680,8 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             QStringLiteral("{0} ORDER BY {1}"), { &statement, keysFirst ? &keysOrder : &orderPiece }, ValueType::Null);
         statement.sql += limitClause(effectiveLimit, 0);
         if (keysFirst)
+            statement = walkedFirst(statement, !boundTerms.empty() && boundTerms.front().descending, 0, seek->boundKey);
+        if (keysFirst)
             statement = compose((keysOfPage(key) + QStringLiteral(" ORDER BY {2}")), { &head, &statement, &orderPiece },
                 ValueType::Null);
         return finish(statement, columns);
@@ -707,8 +734,10 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     // lookups of every row.
     const bool joinedRows = where && onlyTable && onlyTable->relation->isView && effectiveLimit >= 0;
     if (keysFirst && (effectiveOffset > 0 || probedWhere || joinedRows)) {
-        const Piece keys
+        Piece keys
             = probedWhere ? eitherSearch(wherePiece, *probedWhere, keysWhere) : keysWhere(wherePiece, nullptr, false);
+        if (ordered.size() == 1)
+            keys = walkedFirst(keys, ordered.front().item->descending, effectiveOffset, std::nullopt);
         const Piece statement = compose(
             keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null);
         return finish(statement, columns);
@@ -2489,7 +2518,8 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     const Piece held = compose(
         QStringLiteral("{0} = ANY (ARRAY(%1%2%3))").arg(LineSearches::arrayBegin, lookup, LineSearches::regionEnd),
         { &holder, &matched }, ValueType::Boolean);
-    if (shown->searched || !rows || rows->keyColumn.isEmpty() || view.keyColumn.isEmpty())
+    // A test of each row read compares its own column with the keys found, few of a short list.
+    if (shown->searched || !rows || rows->keyColumn.isEmpty() || view.keyColumn.isEmpty() || m_rowTests)
         return held;
     Node keyNode(NodeKind::Column);
     keyNode.text = view.keyColumn;
@@ -2915,11 +2945,11 @@ Piece Renderer::eitherKeys(const std::vector<EitherLike> &likes, const Scope::En
 }
 
 std::optional<Renderer::KeywordSearch> Renderer::keywordSearch(
-    const Node *where, const Scope::Entry &view, const ExpressionRules &rules)
+    const Node *where, const Scope::Entry &view, const ExpressionRules &rules, bool everyDialect)
 {
     // SQLite reads a view of every row of one table from its table's postings (eitherLikes, drivingSearch).
     if (!where || view.relation->someRowsTable.isEmpty()
-        || (m_dialect == SqlDialect::SQLite && !view.relation->rowsTable.isEmpty()))
+        || (!everyDialect && m_dialect == SqlDialect::SQLite && !view.relation->rowsTable.isEmpty()))
         return std::nullopt;
     std::vector<const Node *> terms;
     const std::function<void(const Node &)> termsOf = [&](const Node &node) {
@@ -3123,7 +3153,9 @@ Piece Renderer::heldByRow(const Node &where, const ExpressionRules &rules)
     // The likes tested on the row as written: the postings' candidates would be worked out row by row.
     const SearchCandidates candidates = m_searchCandidates;
     m_searchCandidates = SearchCandidates::None;
+    m_rowTests = true;
     const Piece held = predicate(where, rules);
+    m_rowTests = false;
     m_searchCandidates = candidates;
     return held;
 }

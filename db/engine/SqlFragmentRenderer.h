@@ -310,8 +310,9 @@ private:
         std::vector<const Node *> likes;
         std::vector<const Node *> rest;
     };
+    // `everyDialect`: also of a view that SQLite reads from its table's postings.
     std::optional<KeywordSearch> keywordSearch(
-        const Node *where, const Scope::Entry &view, const ExpressionRules &rules);
+        const Node *where, const Scope::Entry &view, const ExpressionRules &rules, bool everyDialect = false);
     bool keyedLikes(
         const Node &node, const Scope::Entry &view, const ExpressionRules &rules, std::vector<const Node *> &likes);
     // The keys (as "id") of the view's rows that the search finds with its other terms, like by like, merged without
@@ -398,6 +399,8 @@ private:
     QString m_slot;
     int m_depth = 0;
     SearchCandidates m_searchCandidates = SearchCandidates::Driven;
+    // A condition rendered as a test of each row read (heldByRow).
+    bool m_rowTests = false;
     std::optional<Piece> m_fewCandidates; // the driven condition's test that its first search finds few
     const Node *m_impliedLike = nullptr; // rendered as true: a driving search reads exactly its rows
     QSet<const Node *> m_positiveLikes; // notePositiveLikes
