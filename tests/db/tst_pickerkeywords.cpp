@@ -81,7 +81,8 @@ private:
     // The keyword found through the keys and, negated twice, in every row: the same rows in every order and page, and
     // `found` rows counted.
     void compareWithEveryRow(const QString &view, const QString &keyword, const QString &filter, int found);
-    // Every row in key order, pages of two in both directions by offset and next to a row, and the count, as text.
+    // Every row in key order, pages of two in both directions by offset and next to a row (and the page before the
+    // last row read), and the count, as text.
     QString pagesAndCount(const QString &view, const QString &key, const QString &condition, bool *keyed);
 
     QTemporaryDir m_dir;
@@ -179,6 +180,10 @@ QString PickerKeywordTest::pagesAndCount(const QString &view, const QString &key
                 break;
             bound = found.section(u',', -1);
         }
+        // The page before the last row read, as 上一页 reads it.
+        if (!bound.isEmpty())
+            result.append(
+                keys(translator.page(view, u"a."_s + key, condition, order, 2, { key, true, bound.toInt() })));
     }
     const RenderedSql count = translator.count(view, condition);
     *keyed = *keyed || count.text.contains(u"keyword0"_s);
