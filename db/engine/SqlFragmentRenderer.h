@@ -323,7 +323,7 @@ private:
     // `where` holds, each row tested as it is read (heldByRow).
     Piece walkedKeys(const Node &where, const ExpressionRules &rules, const Piece &from, const QString &key,
         bool descending, std::optional<int> after);
-    static constexpr int walkedRows = 2000;
+    static constexpr int walkedRows = 500;
     // Of a count on SQLite whose condition or-s, in a term of its top-level "and", a like that the postings of one
     // gram answer exactly: the test that those postings name every row of the table, and the kept count of the rows
     // the condition's other terms find, which are then the rows counted. None where no such like is or-ed, or the
