@@ -679,6 +679,31 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         page.plan = Database::Plan::Generic;
         return page;
     };
+    // On SQLite the keys of a keyword's page over a view of every row of one table that some lists show some rows of
+    // (the work orders), `found` as the postings and indexes find them: first looked for among the rows next to the
+    // page's start, each tested as it is read (walkedKeys); a keyword that most rows hold fills its page there, where
+    // the postings of every row holding it would be gathered and ordered.
+    const auto walkedFirst
+        = [&](const Piece &found, bool descending, long long offset, std::optional<int> after) -> Piece {
+        const long long first = effectiveLimit + offset;
+        if (m_dialect != SqlDialect::SQLite || !keysSource || !onlyTable || boundTerms.size() != 1
+            || !boundTerms.front().isKey || ordered.size() != 1 || effectiveLimit < 0 || first > walkedRows
+            || onlyTable->relation->someRowsTable.isEmpty() || onlyTable->relation->rowsTable.isEmpty()
+            || keyColumn != onlyTable->relation->columns.front().name)
+            return found;
+        const ExpressionRules rules { &scope, true, false };
+        if (!keywordSearch(where, *onlyTable, rules, true))
+            return found;
+        const Piece walked = walkedKeys(*where, rules, *keysSource, key, descending, after);
+        // A limit of 0 ends the select of the keys found before it reads anything.
+        return compose(
+            QStringLiteral("WITH walk AS ({0}) SELECT id FROM (SELECT id FROM walk ORDER BY id%2%3) walked "
+                           "WHERE (SELECT count(*) FROM walk) >= %1 UNION ALL SELECT * FROM (SELECT * FROM ({1}) found "
+                           "LIMIT CASE WHEN (SELECT count(*) FROM walk) < %1 THEN -1 ELSE 0 END) gated")
+                .arg(QString::number(first), descending ? QStringLiteral(" DESC") : QString(),
+                    limitClause(effectiveLimit, offset)),
+            { &walked, &found }, ValueType::Null);
+    };
     // A keyword looked for in several columns of a view of some rows of one table, in the key's order: the page's
     // keys are the first of each column's rows, found through the keys of the rows that show the keyword.
     const auto keywordPage
@@ -692,8 +717,18 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         if (!search)
             return std::nullopt;
         // The keys of a view of every row of one table come from the table where the condition allows.
-        Piece keys = keywordKeys(*search, rules, keysSource ? *keysSource : fromPiece, key, descending, after,
-            effectiveLimit < 0 ? -1 : effectiveLimit + offset);
+        const long long first = effectiveLimit < 0 ? -1 : effectiveLimit + offset;
+        Piece keys = keywordKeys(*search, rules, keysSource ? *keysSource : fromPiece, key, descending, after, first);
+        // A keyword that most rows hold fills the page among the rows next to its start, each tested as it is read:
+        // the keys of every row holding it are gathered only where the walk falls short.
+        if (keysSource && first >= 0 && first <= walkedRows) {
+            const Piece walked = walkedKeys(*where, rules, *keysSource, key, descending, after);
+            keys = compose(QStringLiteral("WITH walk AS ({0}) SELECT id FROM walk WHERE (SELECT count(*) FROM walk) "
+                                          ">= %1 UNION ALL SELECT id FROM ({1}) found WHERE (SELECT count(*) FROM "
+                                          "walk) < %1")
+                               .arg(first),
+                { &walked, &keys }, ValueType::Null);
+        }
         keys.sql += QStringLiteral(" ORDER BY 1") + (descending ? QStringLiteral(" DESC") : QString())
             + limitClause(effectiveLimit, offset);
         return finish(
@@ -734,6 +769,8 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         statement = compose(
             QStringLiteral("{0} ORDER BY {1}"), { &statement, keysFirst ? &keysOrder : &orderPiece }, ValueType::Null);
         statement.sql += limitClause(effectiveLimit, 0);
+        if (keysFirst)
+            statement = walkedFirst(statement, !boundTerms.empty() && boundTerms.front().descending, 0, seek->boundKey);
         if (keysFirst)
             statement = compose((keysOfPage(key) + QStringLiteral(" ORDER BY {2}")), { &head, &statement, &orderPiece },
                 ValueType::Null);
@@ -787,8 +824,10 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     // lookups of every row.
     const bool joinedRows = where && onlyTable && onlyTable->relation->isView && effectiveLimit >= 0;
     if (keysFirst && (effectiveOffset > 0 || probedWhere || joinedRows)) {
-        const Piece keys
+        Piece keys
             = probedWhere ? eitherSearch(wherePiece, *probedWhere, keysWhere) : keysWhere(wherePiece, nullptr, false);
+        if (ordered.size() == 1)
+            keys = walkedFirst(keys, ordered.front().item->descending, effectiveOffset, std::nullopt);
         const Piece statement = compose(
             keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null);
         return finish(statement, columns);
@@ -991,7 +1030,18 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
             const std::optional<Piece> tableRows = rowsTableSource(table, { where }, rules);
             const Piece keys
                 = keywordKeys(*keyword, rules, tableRows ? *tableRows : fromPiece, key, false, std::nullopt, -1);
-            return finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null));
+            Piece counted = compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null);
+            // A keyword that many of the newest rows hold is counted by reading each row once: the keys of every
+            // row holding it, gathered and merged, cost more than the rows.
+            if (tableRows) {
+                const Piece walked = walkedKeys(*where, rules, *tableRows, key, true, std::nullopt);
+                const Piece held = heldByRow(*where, rules);
+                counted = compose(QStringLiteral("SELECT CASE WHEN (SELECT count(*) FROM ({0}) walk) >= %1 THEN "
+                                                 "(SELECT count(*) FROM {1} WHERE {2}) ELSE ({3}) END")
+                                      .arg(walkedRows / 20),
+                    { &walked, &*tableRows, &held, &counted }, ValueType::Null);
+            }
+            return finish(counted);
         }
         if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, table, rules)) {
             m_slot = QStringLiteral("condition");
@@ -1036,6 +1086,12 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
     }
     if (countSelected)
         statement.sql = QStringLiteral("SELECT count(*) FROM (%1 LIMIT -1) counted").arg(statement.sql);
+    if (from.joins.empty()) {
+        if (const std::optional<std::pair<Piece, Piece>> every = heldByEveryRow(table, where, rules)) {
+            statement = compose(QStringLiteral("SELECT CASE WHEN {0} THEN ({1}) ELSE ({2}) END"),
+                { &every->first, &every->second, &statement }, ValueType::Null);
+        }
+    }
     return finish(statement);
 }
 
@@ -2583,7 +2639,8 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     const Piece held = compose(
         QStringLiteral("{0} = ANY (ARRAY(%1%2%3))").arg(LineSearches::arrayBegin, lookup, LineSearches::regionEnd),
         { &holder, &matched }, ValueType::Boolean);
-    if (shown->searched || !rows || rows->keyColumn.isEmpty() || view.keyColumn.isEmpty())
+    // A test of each row read compares its own column with the keys found, few of a short list.
+    if (shown->searched || !rows || rows->keyColumn.isEmpty() || view.keyColumn.isEmpty() || m_rowTests)
         return held;
     Node keyNode(NodeKind::Column);
     keyNode.text = view.keyColumn;
@@ -3009,11 +3066,11 @@ Piece Renderer::eitherKeys(const std::vector<EitherLike> &likes, const Scope::En
 }
 
 std::optional<Renderer::KeywordSearch> Renderer::keywordSearch(
-    const Node *where, const Scope::Entry &view, const ExpressionRules &rules)
+    const Node *where, const Scope::Entry &view, const ExpressionRules &rules, bool everyDialect)
 {
     // SQLite reads a view of every row of one table from its table's postings (eitherLikes, drivingSearch).
     if (!where || view.relation->someRowsTable.isEmpty()
-        || (m_dialect == SqlDialect::SQLite && !view.relation->rowsTable.isEmpty()))
+        || (!everyDialect && m_dialect == SqlDialect::SQLite && !view.relation->rowsTable.isEmpty()))
         return std::nullopt;
     std::vector<const Node *> terms;
     const std::function<void(const Node &)> termsOf = [&](const Node &node) {
@@ -3160,6 +3217,83 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
     for (size_t i = 0; i < selects.size(); ++i)
         selects[i].sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(selects[i].sql, QString::number(i));
     return join(selects, QStringLiteral(" UNION "));
+}
+
+std::optional<std::pair<Piece, Piece>> Renderer::heldByEveryRow(
+    const Scope::Entry &table, const Node *where, const ExpressionRules &rules)
+{
+    if (m_dialect != SqlDialect::SQLite || table.relation->postingsTable.isEmpty())
+        return std::nullopt;
+    const std::function<void(const Node &, std::vector<const Node *> &)> eitherOf
+        = [&](const Node &node, std::vector<const Node *> &likes) {
+              if (node.kind == NodeKind::Or) {
+                  for (const NodePtr &child : node.children)
+                      eitherOf(*child, likes);
+              } else if (node.kind == NodeKind::Like) {
+                  likes.push_back(&node);
+              }
+          };
+    for (const Node *term : andTerms(where)) {
+        std::vector<const Node *> likes;
+        eitherOf(*term, likes);
+        std::vector<Piece> tests;
+        for (const Node *like : likes) {
+            if (like->negated || like->children[0]->kind != NodeKind::Column)
+                continue;
+            const Piece pattern = value(*like->children[1], rules);
+            const ResolvedColumn resolved = resolveColumn(*like->children[0], rules);
+            if (!pattern.stringLiteral || resolved.entry != &table || !resolved.info->searched)
+                continue;
+            // "%x%" whose x is one gram: its postings are exactly the rows the like finds.
+            const QString text = pattern.bindings.value(0).toString();
+            const QStringList grams = SqlFragmentFunctions::patternGrams(text, searchedGrams);
+            if (SqlFragmentFunctions::containedText(text).isEmpty()
+                || grams != QStringList { SqlFragmentFunctions::containedText(text) })
+                continue;
+            const std::optional<Piece> everyRow = keptCount(table, nullptr, rules);
+            if (!everyRow)
+                return std::nullopt;
+            const QString postings
+                = identifier(TextOrder::searchPostings(table.relation->postingsTable, resolved.info->name));
+            const Piece gram = stringLiteral(grams.front());
+            tests.push_back(compose(QStringLiteral("(SELECT count(*) FROM %1 WHERE gram = {0}) = ({1})").arg(postings),
+                { &gram, &*everyRow }, ValueType::Boolean));
+        }
+        if (tests.empty())
+            continue;
+        const std::optional<Piece> counted = keptCount(table, where, rules, term);
+        if (!counted)
+            return std::nullopt;
+        return std::pair(join(tests, QStringLiteral(" OR ")), *counted);
+    }
+    return std::nullopt;
+}
+
+Piece Renderer::heldByRow(const Node &where, const ExpressionRules &rules)
+{
+    // The likes tested on the row as written: the postings' candidates would be worked out row by row.
+    const SearchCandidates candidates = m_searchCandidates;
+    m_searchCandidates = SearchCandidates::None;
+    m_rowTests = true;
+    const Piece held = predicate(where, rules);
+    m_rowTests = false;
+    m_searchCandidates = candidates;
+    return held;
+}
+
+Piece Renderer::walkedKeys(const Node &where, const ExpressionRules &rules, const Piece &from, const QString &key,
+    bool descending, std::optional<int> after)
+{
+    const Piece held = heldByRow(where, rules);
+    Piece bound;
+    if (after) {
+        bound.sql = QStringLiteral(" WHERE %1 %2 ?").arg(key, descending ? u"<" : u">");
+        bound.bindings = { *after };
+    }
+    return compose(QStringLiteral("SELECT walked.id FROM (SELECT %1 AS id, ({1}) AS held FROM {0}{2} ORDER BY %1%2%3) "
+                                  "walked WHERE walked.held")
+                       .arg(key, descending ? QStringLiteral(" DESC") : QString(), limitClause(walkedRows, 0)),
+        { &from, &held, &bound }, ValueType::Null);
 }
 
 bool Renderer::namesOnly(const Node &node, const ExpressionRules &rules, const Scope::Entry &table,

@@ -315,14 +315,28 @@ private:
         std::vector<const Node *> likes;
         std::vector<const Node *> rest;
     };
+    // `everyDialect`: also of a view that SQLite reads from its table's postings.
     std::optional<KeywordSearch> keywordSearch(
-        const Node *where, const Scope::Entry &view, const ExpressionRules &rules);
+        const Node *where, const Scope::Entry &view, const ExpressionRules &rules, bool everyDialect = false);
     bool keyedLikes(
         const Node &node, const Scope::Entry &view, const ExpressionRules &rules, std::vector<const Node *> &likes);
     // The keys (as "id") of the view's rows that the search finds with its other terms, like by like, merged without
     // repeats: of each like its keys beyond `after`, the first `first` of them (every one: -1) in the key's order.
     Piece keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from, const QString &key,
         bool descending, std::optional<int> after, long long first);
+    // The keys (as "id") of the rows among the first `walkedRows` of `from` in the key's order (beyond `after`) that
+    // `where` holds, each row tested as it is read (heldByRow).
+    Piece walkedKeys(const Node &where, const ExpressionRules &rules, const Piece &from, const QString &key,
+        bool descending, std::optional<int> after);
+    static constexpr int walkedRows = 500;
+    // Of a count on SQLite whose condition or-s, in a term of its top-level "and", a like that the postings of one
+    // gram answer exactly: the test that those postings name every row of the table, and the kept count of the rows
+    // the condition's other terms find, which are then the rows counted. None where no such like is or-ed, or the
+    // other terms are not counted by the kept counts.
+    std::optional<std::pair<Piece, Piece>> heldByEveryRow(
+        const Scope::Entry &table, const Node *where, const ExpressionRules &rules);
+    // `where` as a test of each row read, without the postings' candidates.
+    Piece heldByRow(const Node &where, const ExpressionRules &rules);
     Piece inPredicate(const Node &node, const ExpressionRules &rules);
     // A test of a bill's lines against a directory: "exists (select 1 from <lines> x [left] join <directory> y on
     // x.<reference>=y.<key> where <bill>.<billKey>=x.<billKey> and <tests>)", the tests naming only y's columns, each
@@ -390,6 +404,8 @@ private:
     QString m_slot;
     int m_depth = 0;
     SearchCandidates m_searchCandidates = SearchCandidates::Driven;
+    // A condition rendered as a test of each row read (heldByRow).
+    bool m_rowTests = false;
     std::optional<Piece> m_fewCandidates; // the driven condition's test that its first search finds few
     const Node *m_impliedLike = nullptr; // rendered as true: a driving search reads exactly its rows
     QSet<const Node *> m_positiveLikes; // notePositiveLikes

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void keyedSearchFindsWhatEveryRowFinds_data();
     void keyedSearchFindsWhatEveryRowFinds();
+    void broadKeywordsFindWhatEveryRowFinds_data();
+    void broadKeywordsFindWhatEveryRowFinds();
     void returnsFoldIntoTheSubsidyPicker_data();
     void returnsFoldIntoTheSubsidyPicker();
 
@@ -79,7 +81,8 @@ private:
     // The keyword found through the keys and, negated twice, in every row: the same rows in every order and page, and
     // `found` rows counted.
     void compareWithEveryRow(const QString &view, const QString &keyword, const QString &filter, int found);
-    // Every row in key order, pages of two in both directions by offset and next to a row, and the count, as text.
+    // Every row in key order, pages of two in both directions by offset and next to a row (and the page before the
+    // last row read), and the count, as text.
     QString pagesAndCount(const QString &view, const QString &key, const QString &condition, bool *keyed);
 
     QTemporaryDir m_dir;
@@ -177,6 +180,10 @@ QString PickerKeywordTest::pagesAndCount(const QString &view, const QString &key
                 break;
             bound = found.section(u',', -1);
         }
+        // The page before the last row read, as 上一页 reads it.
+        if (!bound.isEmpty())
+            result.append(
+                keys(translator.page(view, u"a."_s + key, condition, order, 2, { key, true, bound.toInt() })));
     }
     const RenderedSql count = translator.count(view, condition);
     *keyed = *keyed || count.text.contains(u"keyword0"_s);
@@ -284,6 +291,65 @@ void PickerKeywordTest::compareWithEveryRow(
     QVERIFY(!plainServed);
     QCOMPARE(byKeys, byRows);
     QCOMPARE(byKeys.section(u'\n', -1).toInt(), found);
+}
+
+void PickerKeywordTest::broadKeywordsFindWhatEveryRowFinds_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("everyPhone");
+    QTest::addColumn<int>("found");
+
+    const QString repairs = u"v_rp_repair"_s;
+    const QString installs = u"v_is_install"_s;
+    QTest::newRow("orders, a phone's prefix") << repairs << u"139"_s << QString() << false << 2101;
+    QTest::newRow("orders of a state, a phone's prefix")
+        << repairs << u"139"_s << u"billstate=3 and "_s << false << 1576;
+    QTest::newRow("orders, an underscore") << repairs << u"_"_s << QString() << false << 1893;
+    QTest::newRow("orders, a percent sign") << repairs << u"%"_s << QString() << false << 423;
+    QTest::newRow("orders, a bracket in addresses") << repairs << u"[路"_s << QString() << false << 300;
+    QTest::newRow("orders, a contact with a quote") << repairs << u"张'三"_s << QString() << false << 1400;
+    QTest::newRow("orders, a customer with a quote") << repairs << u"O'Neil"_s << QString() << false << 1051;
+    QTest::newRow("orders, a phone's prefix every order holds") << repairs << u"139"_s << QString() << true << 2104;
+    QTest::newRow("orders of a state, a prefix every order holds")
+        << repairs << u"139"_s << u"billstate=3 and "_s << true << 1577;
+    QTest::newRow("installations, a prefix every order holds") << installs << u"139"_s << QString() << true << 2102;
+    QTest::newRow("installations, a phone's prefix") << installs << u"139"_s << QString() << false << 2100;
+    QTest::newRow("installations, an underscore") << installs << u"_"_s << QString() << false << 1891;
+    QTest::newRow("installations, a percent sign") << installs << u"%"_s << QString() << false << 422;
+    QTest::newRow("installations, a customer with a quote") << installs << u"O'Neil"_s << QString() << false << 1051;
+}
+
+// A keyword that most work orders hold fills its pages among the newest orders and is counted over the orders
+// themselves, and one that every order holds is counted from the kept counts: the same rows, pages and counts as a
+// plain reading, with quotes and wildcards in the keyword.
+void PickerKeywordTest::broadKeywordsFindWhatEveryRowFinds()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, keyword);
+    QFETCH(QString, filter);
+    QFETCH(bool, everyPhone);
+    QFETCH(int, found);
+
+    // 2,100 orders of each kind beside the others, more than the newest rows a page is looked for in: every phone
+    // starts with 139 and holds a % or an _, half of the customers and brands hold a quote, an _ or a [, two thirds of
+    // the contacts a quote, a seventh of the addresses a [; a quarter in dispatch.
+    Transaction transaction(m_db);
+    for (const auto &[table, key] :
+        { std::pair(u"rp_repair"_s, u"repairid"_s), std::pair(u"is_install"_s, u"installid"_s) }) {
+        m_db.exec(u"INSERT INTO %1 (%2, billcode, billdate, billstate, customerid, linkman, phone, adr, brandid) "
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2100) "
+                  "SELECT 9500 + i, 'BK' || i, '2026-11-20', CASE WHEN i % 4 = 0 THEN 0 ELSE 3 END, "
+                  "CASE WHEN i % 2 = 0 THEN 9201 ELSE 9203 END, CASE WHEN i % 3 = 0 THEN NULL ELSE '张''三' END, "
+                  "'139' || CASE WHEN i % 5 = 0 THEN '%' ELSE '_' END || i, "
+                  "CASE WHEN i % 7 = 0 THEN '[路' || i ELSE '人民路' || i END, "
+                  "CASE WHEN i % 2 = 0 THEN 9202 ELSE 9201 END FROM n"_s.arg(table, key));
+        // Every order's phone holding the prefix: the orders of the other terms are all found.
+        if (everyPhone)
+            m_db.exec(u"UPDATE %1 SET phone = coalesce(phone, '') || '139'"_s.arg(table));
+    }
+    compareWithEveryRow(view, keyword, filter, found);
 }
 
 void PickerKeywordTest::returnsFoldIntoTheSubsidyPicker_data()
