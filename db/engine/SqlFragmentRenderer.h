@@ -162,6 +162,10 @@ private:
     // The column of the view's table by which each like of `term` finds its rows, where all find them by one.
     std::optional<QString> partnerColumn(const Node &term, const ExpressionRules &rules);
     RenderedSql countRows(const FromClause &from, const Node *where);
+    // The count of a view's rows the database keeps (RelationInfo::keptLineCounts), where the caller reads every row
+    // and the condition is one the count answers, besides terms that hold for every row and a keyword of "%" alone
+    // looked for in several columns: the rows in which all of those columns are null are counted and taken off.
+    std::optional<RenderedSql> keptLineCount(const FromClause &from, const Node *where);
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);

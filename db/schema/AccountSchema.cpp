@@ -381,6 +381,10 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
         { .read = view.read, .columnReads = view.columnReads, .rows = view.rows }, SchemaDdl::statesNotNull);
     if (view.countedIn)
         relation.countedIn = QLatin1String(view.countedIn);
+    if (view.linesCounted) {
+        for (const KeptLineCount &count : view.linesCounted->counts)
+            relation.keptLineCounts.append({ QLatin1String(count.name), QString::fromUtf8(count.answers) });
+    }
     if (view.someRowsOf) {
         const RelationInfo *table = catalog.relation(QLatin1String(view.someRowsOf));
         // A fault of the declarations, met on the first start.

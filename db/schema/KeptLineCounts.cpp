@@ -1,0 +1,125 @@
+#include "SchemaDdl.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace SchemaDeclaration;
+
+namespace {
+QStringList listedColumns(const char *columns)
+{
+    QStringList names = QString::fromLatin1(columns).split(u',');
+    for (QString &name : names)
+        name = name.trimmed();
+    return names;
+}
+
+// A row of `columns` read from a trigger's row (NEW or OLD), under their own names.
+QString triggerRow(const QString &row, const QStringList &columns)
+{
+    QStringList items;
+    for (const QString &column : columns)
+        items.append(u"%1.%2 AS %2"_s.arg(row, column));
+    return u"(SELECT "_s + items.join(u", "_s) + u')';
+}
+
+// The change of each count as the rows `added` and `removed` (sources of the line table under the alias a, or of the
+// head table under the alias h; empty: none) say: rows of (countname, linecount).
+QString countChanges(const LineCounts &counts, bool ofLines, const QString &added, const QString &removed)
+{
+    const QString lines = QLatin1String(counts.lines);
+    const QString heads = QLatin1String(counts.heads);
+    const QString joined
+        = ofLines ? u"%1 a JOIN "_s + heads + u" h ON h.%3 = a.%2"_s : u"%1 h JOIN "_s + lines + u" a ON a.%2 = h.%3"_s;
+    QStringList changes;
+    for (const KeptLineCount &count : counts.counts) {
+        const auto counted = [&](const QString &rows) {
+            if (rows.isEmpty())
+                return u"0"_s;
+            return u"(SELECT count(*) FROM "_s
+                + joined.arg(rows, QLatin1String(counts.lineHead), QLatin1String(counts.headKey)) + u" WHERE "_s
+                + QLatin1String(count.holds) + u')';
+        };
+        changes.append(u"SELECT '%1' AS countname, %2 - %3 AS linecount"_s.arg(
+            QLatin1String(count.name), counted(added), counted(removed)));
+    }
+    return changes.join(u" UNION ALL "_s);
+}
+
+// Adds the changes to the counts whose rows are there. PostgreSQL: a writer adds them to the rows of those counts
+// that no other writer holds, which it takes out, so that no writer waits for another and a count keeps as few rows
+// as writers wrote it at once.
+QString addChanges(const QString &changes, SqlDialect dialect)
+{
+    const QString counts = lineCountTable();
+    if (dialect == SqlDialect::SQLite) {
+        return u"UPDATE %1 SET linecount = %1.linecount + moved.linecount FROM (%2) moved WHERE %1.countname = "
+               "moved.countname AND moved.linecount <> 0;"_s.arg(counts, changes);
+    }
+    return u"WITH moved AS (SELECT countname, linecount FROM (%2) changes WHERE linecount <> 0 AND countname IN "
+           "(SELECT countname FROM %1)), folded AS (DELETE FROM %1 WHERE ctid = ANY (ARRAY(SELECT ctid FROM %1 "
+           "WHERE countname IN (SELECT countname FROM moved) FOR UPDATE SKIP LOCKED)) RETURNING countname, linecount) "
+           "INSERT INTO %1 (countname, linecount) SELECT countname, sum(linecount) FROM (SELECT countname, linecount "
+           "FROM folded UNION ALL SELECT countname, linecount FROM moved) kept GROUP BY countname"_s.arg(
+               counts, changes);
+}
+} // namespace
+
+QStringList SchemaDdl::keptLineCountTriggers(const View &view, SqlDialect dialect)
+{
+    if (!view.linesCounted)
+        return {};
+    const LineCounts &counts = *view.linesCounted;
+    const QString name = QLatin1String(view.name);
+    QStringList statements;
+    for (const bool ofLines : { true, false }) {
+        const QString table = QLatin1String(ofLines ? counts.lines : counts.heads);
+        const QString kept = name + (ofLines ? u"_lines"_s : u"_heads"_s);
+        if (dialect == SqlDialect::PostgreSQL) {
+            statements << postgresChangeFunction(kept + u"_keep"_s,
+                addChanges(countChanges(counts, ofLines, u"added"_s, QString()), dialect),
+                addChanges(countChanges(counts, ofLines, QString(), u"removed"_s), dialect),
+                addChanges(countChanges(counts, ofLines, u"added"_s, u"removed"_s), dialect))
+                       << u"CREATE OR REPLACE TRIGGER %1_insert AFTER INSERT ON %2 REFERENCING NEW TABLE AS added "
+                          "FOR EACH STATEMENT EXECUTE FUNCTION %1_keep()"_s.arg(kept, table)
+                       << u"CREATE OR REPLACE TRIGGER %1_delete AFTER DELETE ON %2 REFERENCING OLD TABLE AS removed "
+                          "FOR EACH STATEMENT EXECUTE FUNCTION %1_keep()"_s.arg(kept, table)
+                       << u"CREATE OR REPLACE TRIGGER %1_update AFTER UPDATE ON %2 REFERENCING OLD TABLE AS removed "
+                          "NEW TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION %1_keep()"_s.arg(kept, table);
+            continue;
+        }
+        // SQLite: each row written moves the counts by the row as it was and as it is.
+        const QStringList columns = listedColumns(ofLines ? counts.lineColumns : counts.headColumns);
+        const QString newRow = triggerRow(u"NEW"_s, columns);
+        const QString oldRow = triggerRow(u"OLD"_s, columns);
+        QStringList changed;
+        for (const QString &column : columns)
+            changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(column));
+        statements << u"DROP TRIGGER IF EXISTS %1_insert"_s.arg(kept)
+                   << u"CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3 END"_s.arg(
+                          kept, table, addChanges(countChanges(counts, ofLines, newRow, QString()), dialect))
+                   << u"DROP TRIGGER IF EXISTS %1_delete"_s.arg(kept)
+                   << u"CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3 END"_s.arg(
+                          kept, table, addChanges(countChanges(counts, ofLines, QString(), oldRow), dialect))
+                   << u"DROP TRIGGER IF EXISTS %1_update"_s.arg(kept)
+                   << u"CREATE TRIGGER %1_update AFTER UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 END"_s.arg(kept,
+                          columns.join(u", "_s), table, changed.join(u" OR "_s),
+                          addChanges(countChanges(counts, ofLines, newRow, oldRow), dialect));
+    }
+    return statements;
+}
+
+QStringList SchemaDdl::fillKeptLineCounts(const View &view)
+{
+    if (!view.linesCounted)
+        return {};
+    const LineCounts &counts = *view.linesCounted;
+    const QString table = lineCountTable();
+    QStringList statements;
+    for (const KeptLineCount &count : counts.counts) {
+        statements.append(
+            u"INSERT INTO %1 (countname, linecount) SELECT '%2', (SELECT count(*) FROM %3 a JOIN %4 h "
+            "ON h.%5 = a.%6 WHERE %7) WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE countname = '%2')"_s.arg(table,
+                QLatin1String(count.name), QLatin1String(counts.lines), QLatin1String(counts.heads),
+                QLatin1String(counts.headKey), QLatin1String(counts.lineHead), QLatin1String(count.holds)));
+    }
+    return statements;
+}
