@@ -22,21 +22,27 @@ QString triggerRow(const QString &row, const QStringList &columns)
 }
 
 // The change of each count as the rows `added` and `removed` (sources of the line table under the alias a, or of the
-// head table under the alias h; empty: none) say: rows of (countname, linecount).
+// head table under the alias h; empty: none) say: rows of (countname, linecount). Each row looks up its head, or its
+// head's lines, by the key: no guess of how many rows meet a condition can make a statement that writes many of them
+// read the other rows once for each.
 QString countChanges(const LineCounts &counts, bool ofLines, const QString &added, const QString &removed)
 {
     const QString lines = QLatin1String(counts.lines);
     const QString heads = QLatin1String(counts.heads);
-    const QString joined
-        = ofLines ? u"%1 a JOIN "_s + heads + u" h ON h.%3 = a.%2"_s : u"%1 h JOIN "_s + lines + u" a ON a.%2 = h.%3"_s;
+    const QString lineHead = QLatin1String(counts.lineHead);
+    const QString headKey = QLatin1String(counts.headKey);
     QStringList changes;
     for (const KeptLineCount &count : counts.counts) {
+        const QString holds = QLatin1String(count.holds);
         const auto counted = [&](const QString &rows) {
             if (rows.isEmpty())
                 return u"0"_s;
-            return u"(SELECT count(*) FROM "_s
-                + joined.arg(rows, QLatin1String(counts.lineHead), QLatin1String(counts.headKey)) + u" WHERE "_s
-                + QLatin1String(count.holds) + u')';
+            if (ofLines) {
+                return u"(SELECT count(*) FROM %1 a WHERE (SELECT 1 FROM %2 h WHERE h.%3 = a.%4 AND %5) = 1)"_s.arg(
+                    rows, heads, headKey, lineHead, holds);
+            }
+            return u"(SELECT COALESCE(sum((SELECT count(*) FROM %2 a WHERE a.%3 = h.%4 AND %5)), 0) FROM %1 h)"_s.arg(
+                rows, lines, lineHead, headKey, holds);
         };
         changes.append(u"SELECT '%1' AS countname, %2 - %3 AS linecount"_s.arg(
             QLatin1String(count.name), counted(added), counted(removed)));
