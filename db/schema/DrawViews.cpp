@@ -65,7 +65,7 @@ std::vector<Column> stockBillHeadColumns(std::vector<Column> own)
 
 // The lines of audited stock-in and stock-out bills, which the picker offers by direction.
 const LineCounts inoutLineCounts { "st_inoutdetail", "inoutdetailid", "inoutid", "inoutid", "st_inout", "inoutid",
-    "inoutid, billstate, billtype",
+    "inoutid, billstate, billtype", "h.billstate = 1",
     {
         { "inout_in", "billtype=0", "h.billstate = 1 AND h.billtype = 0" },
         { "inout_out", "billtype=1", "h.billstate = 1 AND h.billtype = 1" },

@@ -24,8 +24,11 @@ QString triggerRow(const QString &row, const QStringList &columns)
 // The change of each count as the rows `added` and `removed` (sources of the line table under the alias a, or of the
 // head table under the alias h; empty: none) say: rows of (countname, linecount). Each row looks up its head, or its
 // head's lines, by the key: no guess of how many rows meet a condition can make a statement that writes many of them
-// read the other rows once for each.
-QString countChanges(const LineCounts &counts, bool ofLines, const QString &added, const QString &removed)
+// read the other rows once for each. On PostgreSQL a line written holds its head from being written by another until
+// it commits, and waits for another's write of the head: the head's change is counted over the lines as they then
+// are, and the line's over the head as it is.
+QString countChanges(
+    const LineCounts &counts, bool ofLines, const QString &added, const QString &removed, SqlDialect dialect)
 {
     const QString lines = QLatin1String(counts.lines);
     const QString heads = QLatin1String(counts.heads);
@@ -37,6 +40,10 @@ QString countChanges(const LineCounts &counts, bool ofLines, const QString &adde
         const auto counted = [&](const QString &rows) {
             if (rows.isEmpty())
                 return u"0"_s;
+            if (ofLines && dialect == SqlDialect::PostgreSQL) {
+                return u"(SELECT count(*) FROM %1 a WHERE (SELECT CASE WHEN %5 THEN 1 END FROM %2 h WHERE h.%3 = "
+                       "a.%4 FOR SHARE) = 1)"_s.arg(rows, heads, headKey, lineHead, holds);
+            }
             if (ofLines) {
                 return u"(SELECT count(*) FROM %1 a WHERE (SELECT 1 FROM %2 h WHERE h.%3 = a.%4 AND %5) = 1)"_s.arg(
                     rows, heads, headKey, lineHead, holds);
@@ -67,6 +74,24 @@ QString addChanges(const QString &changes, SqlDialect dialect)
            "FROM folded UNION ALL SELECT countname, linecount FROM moved) kept GROUP BY countname"_s.arg(
                counts, changes);
 }
+
+// PostgreSQL: `statement` where a row of `rows` (a source of the line table, or of the head table) is of a head every
+// count needs; a line's head is held as a counted line's is.
+QString whereCounted(const LineCounts &counts, bool ofLines, const QStringList &rows, const QString &statement)
+{
+    QStringList counted;
+    for (const QString &source : rows) {
+        if (ofLines) {
+            counted.append(
+                u"EXISTS (SELECT 1 FROM %1 a WHERE (SELECT CASE WHEN %2 THEN 1 END FROM %3 h WHERE h.%4 = "
+                "a.%5 FOR SHARE) = 1)"_s.arg(source, QLatin1String(counts.headCounted), QLatin1String(counts.heads),
+                    QLatin1String(counts.headKey), QLatin1String(counts.lineHead)));
+        } else {
+            counted.append(u"EXISTS (SELECT 1 FROM %1 h WHERE %2)"_s.arg(source, QLatin1String(counts.headCounted)));
+        }
+    }
+    return u"IF "_s + counted.join(u" OR "_s) + u" THEN\n            "_s + statement + u";\n        END IF"_s;
+}
 } // namespace
 
 QStringList SchemaDdl::keptLineCountTriggers(const View &view, SqlDialect dialect)
@@ -81,9 +106,12 @@ QStringList SchemaDdl::keptLineCountTriggers(const View &view, SqlDialect dialec
         const QString kept = name + (ofLines ? u"_lines"_s : u"_heads"_s);
         if (dialect == SqlDialect::PostgreSQL) {
             statements << postgresChangeFunction(kept + u"_keep"_s,
-                addChanges(countChanges(counts, ofLines, u"added"_s, QString()), dialect),
-                addChanges(countChanges(counts, ofLines, QString(), u"removed"_s), dialect),
-                addChanges(countChanges(counts, ofLines, u"added"_s, u"removed"_s), dialect))
+                whereCounted(counts, ofLines, { u"added"_s },
+                    addChanges(countChanges(counts, ofLines, u"added"_s, QString(), dialect), dialect)),
+                whereCounted(counts, ofLines, { u"removed"_s },
+                    addChanges(countChanges(counts, ofLines, QString(), u"removed"_s, dialect), dialect)),
+                whereCounted(counts, ofLines, { u"added"_s, u"removed"_s },
+                    addChanges(countChanges(counts, ofLines, u"added"_s, u"removed"_s, dialect), dialect)))
                        << u"CREATE OR REPLACE TRIGGER %1_insert AFTER INSERT ON %2 REFERENCING NEW TABLE AS added "
                           "FOR EACH STATEMENT EXECUTE FUNCTION %1_keep()"_s.arg(kept, table)
                        << u"CREATE OR REPLACE TRIGGER %1_delete AFTER DELETE ON %2 REFERENCING OLD TABLE AS removed "
@@ -101,14 +129,14 @@ QStringList SchemaDdl::keptLineCountTriggers(const View &view, SqlDialect dialec
             changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(column));
         statements << u"DROP TRIGGER IF EXISTS %1_insert"_s.arg(kept)
                    << u"CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3 END"_s.arg(
-                          kept, table, addChanges(countChanges(counts, ofLines, newRow, QString()), dialect))
+                          kept, table, addChanges(countChanges(counts, ofLines, newRow, QString(), dialect), dialect))
                    << u"DROP TRIGGER IF EXISTS %1_delete"_s.arg(kept)
                    << u"CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3 END"_s.arg(
-                          kept, table, addChanges(countChanges(counts, ofLines, QString(), oldRow), dialect))
+                          kept, table, addChanges(countChanges(counts, ofLines, QString(), oldRow, dialect), dialect))
                    << u"DROP TRIGGER IF EXISTS %1_update"_s.arg(kept)
                    << u"CREATE TRIGGER %1_update AFTER UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 END"_s.arg(kept,
                           columns.join(u", "_s), table, changed.join(u" OR "_s),
-                          addChanges(countChanges(counts, ofLines, newRow, oldRow), dialect));
+                          addChanges(countChanges(counts, ofLines, newRow, oldRow, dialect), dialect));
     }
     return statements;
 }

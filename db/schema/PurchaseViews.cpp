@@ -262,7 +262,7 @@ std::vector<Column> quotedLineColumns(Column key, Column billKey, Column own, co
 
 // The lines a receipt may still receive: lines in use of audited orders that are not ended, with something open.
 const LineCounts openOrderLineCounts { "pp_orderdetail", "orderdetailid", "orderid", "orderid, useflag, notqty",
-    "pp_order", "orderid", "orderid, billstate, endflag",
+    "pp_order", "orderid", "orderid, billstate, endflag", "h.billstate = 1 AND h.endflag = 0",
     { { "purchaseorder_open", "", "h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0 AND a.notqty > 0" } } };
 
 View openPurchaseOrderLinesView()
@@ -292,6 +292,7 @@ View openPurchaseOrderLinesView()
 // delivery (lines to fetch or carry) quote; the quoting form's where text chooses which.
 const LineCounts quotedPurchaseLineCounts { "pp_purchasedetail", "purchasedetailid", "purchaseid",
     "purchaseid, qty, referqty, expressqty, pull", "pp_purchase", "purchaseid", "purchaseid, billstate, billtype",
+    "h.billstate = 1",
     {
         { "purchase_return", "billtype=0 and qty>referqty",
             "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.referqty" },

@@ -216,7 +216,7 @@ View openOrderLinesView()
 // The audited sales lines the picker offers when it opens or searches with an empty keyword, by its mode: lines to
 // return, to deliver and to fetch back.
 const LineCounts saleLineCounts { "ss_saledetail", "saledetailid", "saleid",
-    "saleid, qty, referqty, expressqty, deliver", "ss_sale", "saleid", "saleid, billstate, billtype",
+    "saleid, qty, referqty, expressqty, deliver", "ss_sale", "saleid", "saleid, billstate, billtype", "h.billstate = 1",
     {
         { "sale_return", "qty>referqty and billtype=0", "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.referqty" },
         { "sale_deliver", "qty>expressqty and deliver=1 and billtype=0",

@@ -129,8 +129,9 @@ struct KeptLineCount
     const char *holds;
 };
 
-// The line table and the head table of a view's kept counts: each with its key, the line with its head's key, and
-// the columns of each that the counts' conditions read (comma-separated).
+// The line table and the head table of a view's kept counts: each with its key, the line with its head's key, the
+// columns of each that the counts' conditions read (comma-separated), and what every count needs of the head `h`
+// (its state): writes of other bills' lines and heads move no count.
 struct LineCounts
 {
     const char *lines;
@@ -140,6 +141,7 @@ struct LineCounts
     const char *heads;
     const char *headKey;
     const char *headColumns;
+    const char *headCounted;
     std::vector<KeptLineCount> counts;
 };
 

@@ -21,7 +21,7 @@ namespace SchemaDeclaration {
 
 // The open lines of audited requests, which the picker offers.
 const LineCounts shortageLineCounts { "st_shortstockdetail", "shortstockdetailid", "shortstockid",
-    "shortstockid, qty, referqty", "st_shortstock", "shortstockid", "shortstockid, billstate",
+    "shortstockid, qty, referqty", "st_shortstock", "shortstockid", "shortstockid, billstate", "h.billstate = 1",
     { { "shortage_open", "qty>referqty", "h.billstate = 1 AND a.qty > a.referqty" } } };
 
 std::vector<View> shortageViews()
