@@ -104,26 +104,39 @@ QStringList SchemaDdl::keptLineCountTriggers(const View &view, SqlDialect dialec
     for (const bool ofLines : { true, false }) {
         const QString table = QLatin1String(ofLines ? counts.lines : counts.heads);
         const QString kept = name + (ofLines ? u"_lines"_s : u"_heads"_s);
+        const QStringList columns = listedColumns(ofLines ? counts.lineColumns : counts.headColumns);
+        const QString newRow = triggerRow(u"NEW"_s, columns);
+        const QString oldRow = triggerRow(u"OLD"_s, columns);
         if (dialect == SqlDialect::PostgreSQL) {
+            // Rows written and taken out move the counts by statement. A row changed moves them only where it changed
+            // what the counts read, tested before anything runs: statements that change many lines in other columns
+            // cost nothing. A line's change is added as a row of its own, folded in with the next change of its bill
+            // or of lines written or taken out; a head's is folded in at once.
+            QStringList changed;
+            for (const QString &column : columns)
+                changed.append(u"OLD.%1 IS DISTINCT FROM NEW.%1"_s.arg(column));
+            const QString moved = countChanges(counts, ofLines, newRow, oldRow, dialect);
+            const QString rowChange = ofLines
+                ? u"INSERT INTO %1 (countname, linecount) SELECT countname, linecount FROM (%2) changes WHERE "
+                  "linecount <> 0 AND countname IN (SELECT countname FROM %1)"_s.arg(lineCountTable(), moved)
+                : addChanges(moved, dialect);
             statements << postgresChangeFunction(kept + u"_keep"_s,
                 whereCounted(counts, ofLines, { u"added"_s },
                     addChanges(countChanges(counts, ofLines, u"added"_s, QString(), dialect), dialect)),
                 whereCounted(counts, ofLines, { u"removed"_s },
                     addChanges(countChanges(counts, ofLines, QString(), u"removed"_s, dialect), dialect)),
-                whereCounted(counts, ofLines, { u"added"_s, u"removed"_s },
-                    addChanges(countChanges(counts, ofLines, u"added"_s, u"removed"_s, dialect), dialect)))
+                u"RETURN NULL"_s)
+                       << postgresChangeFunction(kept + u"_move"_s, u"RETURN NULL"_s, u"RETURN NULL"_s,
+                              whereCounted(counts, ofLines, { newRow, oldRow }, rowChange))
                        << u"CREATE OR REPLACE TRIGGER %1_insert AFTER INSERT ON %2 REFERENCING NEW TABLE AS added "
                           "FOR EACH STATEMENT EXECUTE FUNCTION %1_keep()"_s.arg(kept, table)
                        << u"CREATE OR REPLACE TRIGGER %1_delete AFTER DELETE ON %2 REFERENCING OLD TABLE AS removed "
                           "FOR EACH STATEMENT EXECUTE FUNCTION %1_keep()"_s.arg(kept, table)
-                       << u"CREATE OR REPLACE TRIGGER %1_update AFTER UPDATE ON %2 REFERENCING OLD TABLE AS removed "
-                          "NEW TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION %1_keep()"_s.arg(kept, table);
+                       << u"CREATE OR REPLACE TRIGGER %1_update AFTER UPDATE ON %2 FOR EACH ROW WHEN (%3) "
+                          "EXECUTE FUNCTION %1_move()"_s.arg(kept, table, changed.join(u" OR "_s));
             continue;
         }
         // SQLite: each row written moves the counts by the row as it was and as it is.
-        const QStringList columns = listedColumns(ofLines ? counts.lineColumns : counts.headColumns);
-        const QString newRow = triggerRow(u"NEW"_s, columns);
-        const QString oldRow = triggerRow(u"OLD"_s, columns);
         QStringList changed;
         for (const QString &column : columns)
             changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(column));

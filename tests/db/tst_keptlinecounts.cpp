@@ -240,7 +240,7 @@ void KeptLineCountTest::write(const LineFamily &family, QRandomGenerator &random
         m_db.exec(u"UPDATE %1 SET billcode = ? WHERE %2 = ?"_s.arg(family.heads, family.headKey), { code(), head });
         break;
     case 8: // a line moved to another bill, or its remark changed
-        if (random.bounded(2)) {
+        if (random.bounded(2) && !head.isNull()) {
             m_db.exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(family.lines, family.lineHead, family.lineKey),
                 { head, line });
         } else {
