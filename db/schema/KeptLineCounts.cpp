@@ -4,14 +4,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace SchemaDeclaration;
 
 namespace {
-QStringList listedColumns(const char *columns)
-{
-    QStringList names = QString::fromLatin1(columns).split(u',');
-    for (QString &name : names)
-        name = name.trimmed();
-    return names;
-}
-
 // A row of `columns` read from a trigger's row (NEW or OLD), under their own names.
 QString triggerRow(const QString &row, const QStringList &columns)
 {
@@ -104,7 +96,7 @@ QStringList SchemaDdl::keptLineCountTriggers(const View &view, SqlDialect dialec
     for (const bool ofLines : { true, false }) {
         const QString table = QLatin1String(ofLines ? counts.lines : counts.heads);
         const QString kept = name + (ofLines ? u"_lines"_s : u"_heads"_s);
-        const QStringList columns = listedColumns(ofLines ? counts.lineColumns : counts.headColumns);
+        const QStringList columns = declaredColumns(ofLines ? counts.lineColumns : counts.headColumns);
         const QString newRow = triggerRow(u"NEW"_s, columns);
         const QString oldRow = triggerRow(u"OLD"_s, columns);
         if (dialect == SqlDialect::PostgreSQL) {

@@ -19,6 +19,8 @@ struct Statement
 };
 
 QString sortKeyColumn(const SchemaDeclaration::Column &column);
+// The names of a declaration's comma-separated column list ("a, b").
+QStringList declaredColumns(const char *columns);
 QStringList primaryKey(const SchemaDeclaration::Table &table);
 // Whether the declaration keeps nulls out of a table's column.
 bool isNotNull(const SchemaDeclaration::Table &table, const SchemaDeclaration::Column &column);
