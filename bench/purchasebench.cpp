@@ -5,7 +5,9 @@
 //   order, a manufacturer's lines, a goods item's lines, nothing and every line;
 // - a receipt of 50 goods lines with 100 paid in cash by a method that audits its payment, with that many ledger
 //   rows of the same goods before it: the save of the pending bill and its audit, each from request to reply, over
-//   20 rounds (each round's bill is un-audited and deleted again).
+//   20 rounds (each round's bill is un-audited and deleted again);
+// - then 引用采购单 (the receipt-line picker a return quotes from) over that many lines of audited receipts: opening
+//   with the first page, the empty keyword and its next page.
 // Prints the figures; asserts nothing.
 //   purchasebench [rows]      (default 1000000)
 
@@ -162,11 +164,55 @@ void measureReceipt(ServerProcess &server)
                .arg(rounds));
 }
 
+// Audited receipts of ten lines each (codes CG…), `count` lines in all, none returned.
+void fillReceiptLines(const ServerProcess &server, int count)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    if (set.dialect() == SqlDialect::SQLite)
+        set.exec(u"PRAGMA cache_size = -2000000"_s);
+    for (const QString &table : { u"pp_purchasedetail"_s, u"pp_purchase"_s })
+        set.exec(u"DELETE FROM "_s + table);
+    Transaction transaction(set);
+    const QString ten = amountLiteral(set, 10);
+    set.exec(u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, billstate, billtype, providerid) "_s
+            + numbers((count + 9) / 10) + u"SELECT i, 'CG' || i, '2026-11-01', 1, 0, ? + i % 1000 FROM n"_s,
+        { firstId });
+    set.exec(u"INSERT INTO pp_purchasedetail (purchasedetailid, purchaseid, storeid, goodsid, qty, oldprice, disc, "
+             "newprice, amt, referqty, remark) "_s
+            + numbers(count) + u"SELECT i, 1 + (i - 1) / 10, ?, ? + i % 1000, "_s + ten + u", "_s + ten + u", "_s
+            + amountLiteral(set, 1) + u", "_s + ten + u", "_s + ten + u", 0, '备注' || i FROM n"_s,
+        { firstId, firstId });
+    transaction.commit();
+    if (set.dialect() == SqlDialect::PostgreSQL) {
+        for (const QString &table : { u"pp_purchasedetail"_s, u"pp_purchase"_s })
+            set.exec(u"VACUUM ANALYZE "_s + table);
+    }
+    settleLog(set);
+}
+
+void measureReceiptLinePicker()
+{
+    QElapsedTimer made;
+    made.start();
+    TForm_PP_Purchase_Select1 form;
+    form.resize(1000, 700);
+    form.show();
+    waitUntilExposed(form);
+    report(u"引用采购单 opened with the first page: %1 ms (%2 rows shown)"_s.arg(made.nsecsElapsed() / 1e6, 0, 'f', 1)
+               .arg(form.ListView1->count()));
+    form.Edit1->clear();
+    measurePage(u"引用采购单 查询 by every line (empty keyword)"_s, form, [&] { form.SpeedButton3->click(); });
+    measurePage(u"引用采购单 下一页 of every line"_s, form, [&] { form.SpBtNext->click(); });
+}
+
 void run(ServerProcess &server, int rows)
 {
     fillAndReport(u"%1 open order lines and %1 ledger rows"_s.arg(rows), [&] { fill(server, rows); });
     measurePicker(rows);
     measureReceipt(server);
+    fillAndReport(u"%1 receipt lines"_s.arg(rows), [&] { fillReceiptLines(server, rows); });
+    measureReceiptLinePicker();
 }
 } // namespace
 

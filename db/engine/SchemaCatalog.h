@@ -181,6 +181,20 @@ inline QString rowCountTable()
     return QStringLiteral("xt_rowcount");
 }
 
+// The table where the database keeps the counts of some lines of views (RelationInfo::keptLineCounts): rows of
+// (countname, linecount) whose sums, by name, are the counts.
+inline QString lineCountTable()
+{
+    return QStringLiteral("xt_linecount");
+}
+
+// A count of a view's rows the database keeps: the rows meeting `answers`, a condition as a client writes it.
+struct KeptLineCountInfo
+{
+    QString name;
+    QString answers;
+};
+
 struct RelationInfo
 {
     QString name; // lower case
@@ -206,6 +220,8 @@ struct RelationInfo
     QString countedIn = QString();
     // Of a view, the views of whose rows it is the union, each with its columns (View::unionOf); empty otherwise.
     QStringList unionOf = {};
+    // Of a view, the counts of its rows the database keeps (View::linesCounted).
+    QList<KeptLineCountInfo> keptLineCounts = {};
     // Of a table, the columns that lead an index of every row on both backends (the key's column aside).
     QStringList indexLeads = {};
     // Of a table, the columns indexed with the key after them: the rows holding one value are read from the index in

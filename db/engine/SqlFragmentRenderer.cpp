@@ -991,6 +991,8 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
         sum.sql = QStringLiteral("SELECT ") + parts.join(QStringLiteral(" + "));
         return finish(sum);
     }
+    if (std::optional<RenderedSql> kept = keptLineCount(from, where))
+        return *kept;
     // A view counted in a view of its rows by fewer joins (RelationInfo::countedIn), under the same name, where both
     // are read whole by whoever reads them.
     if (const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
@@ -1543,6 +1545,109 @@ bool alwaysTrue(const Node &term)
         && term.children[0]->kind == NodeKind::Number && term.children[1]->kind == NodeKind::Number
         && term.children[0]->text == term.children[1]->text;
 }
+}
+
+namespace {
+bool matchesEveryText(const Node &like);
+
+// Whether two terms are the same condition, their columns of the one relation read as `qualifier`.
+bool sameTerm(const Node &one, const Node &other, const QString &qualifier)
+{
+    if (one.kind != other.kind || one.negated != other.negated || one.select || other.select
+        || one.children.size() != other.children.size())
+        return false;
+    if (one.kind == NodeKind::Column) {
+        const auto ours = [&qualifier](const Node &column) {
+            return column.qualifier.isEmpty() || column.qualifier.compare(qualifier, Qt::CaseInsensitive) == 0;
+        };
+        if (!ours(one) || !ours(other))
+            return false;
+    } else if (!one.qualifier.isEmpty() || !other.qualifier.isEmpty()) {
+        return false;
+    }
+    const Qt::CaseSensitivity sensitivity = one.kind == NodeKind::String ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (one.text.compare(other.text, sensitivity) != 0)
+        return false;
+    for (size_t i = 0; i < one.children.size(); ++i) {
+        if (!sameTerm(*one.children[i], *other.children[i], qualifier))
+            return false;
+    }
+    return true;
+}
+
+// Whether each of `terms` is one of `declared` and each of `declared` one of them, terms that hold for every row
+// aside.
+bool sameTerms(std::vector<const Node *> terms, const std::vector<const Node *> &declared, const QString &qualifier)
+{
+    std::erase_if(terms, [](const Node *term) { return alwaysTrue(*term); });
+    for (const Node *term : declared) {
+        if (alwaysTrue(*term))
+            continue;
+        const auto found = std::find_if(
+            terms.begin(), terms.end(), [&](const Node *each) { return sameTerm(*each, *term, qualifier); });
+        if (found == terms.end())
+            return false;
+        terms.erase(found);
+    }
+    return terms.empty();
+}
+} // namespace
+
+std::optional<RenderedSql> Renderer::keptLineCount(const FromClause &from, const Node *where)
+{
+    const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
+    if (!view || view->keptLineCounts.isEmpty() || m_access.readableRows(*view))
+        return std::nullopt;
+    const QString qualifier = from.first.alias.isEmpty() ? from.first.name : from.first.alias;
+    std::vector<const Node *> terms = andTerms(where);
+    // A keyword of "%" alone in several columns of the view (an empty keyword): the rows none of whose columns
+    // hold a text are those it leaves out.
+    const auto everyText = [&](const Node *term) {
+        return term->kind == NodeKind::Or && !term->children.empty()
+            && std::all_of(term->children.begin(), term->children.end(), [&](const NodePtr &child) {
+                   return child->kind == NodeKind::Like && matchesEveryText(*child)
+                       && child->children[0]->kind == NodeKind::Column
+                       && (child->children[0]->qualifier.isEmpty()
+                           || child->children[0]->qualifier.compare(qualifier, Qt::CaseInsensitive) == 0)
+                       && view->column(child->children[0]->text);
+               });
+    };
+    const auto keyword = std::find_if(terms.begin(), terms.end(), everyText);
+    const Node *likes = keyword == terms.end() ? nullptr : *keyword;
+    if (likes)
+        terms.erase(keyword);
+    for (const KeptLineCountInfo &count : view->keptLineCounts) {
+        NodePtr answers;
+        if (!count.answers.isEmpty())
+            answers = Parser(count.answers, QStringLiteral("kept count")).condition();
+        if (!sameTerms(terms, andTerms(answers.get()), qualifier))
+            continue;
+        QString kept
+            = QStringLiteral("SELECT COALESCE(sum(linecount), 0) FROM %1 WHERE countname = ?").arg(lineCountTable());
+        if (!likes)
+            return RenderedSql { kept, { count.name } };
+        // The rows of the count whose every column the keyword is looked for in is null.
+        Node none(NodeKind::And);
+        if (answers && answers->kind == NodeKind::And)
+            none.children = std::move(answers->children);
+        else if (answers)
+            none.children.push_back(std::move(answers));
+        for (const NodePtr &like : likes->children) {
+            auto column = std::make_unique<Node>(NodeKind::Column);
+            column->text = like->children[0]->text;
+            column->qualifier = like->children[0]->qualifier;
+            column->position = like->children[0]->position;
+            auto isNull = std::make_unique<Node>(NodeKind::IsNull);
+            isNull->position = like->position;
+            isNull->children.push_back(std::move(column));
+            none.children.push_back(std::move(isNull));
+        }
+        const RenderedSql left = countRows(from, &none);
+        RenderedSql counted { QStringLiteral("SELECT (%1) - (%2)").arg(kept, left.text), { count.name } };
+        counted.bindings << left.bindings;
+        return counted;
+    }
+    return std::nullopt;
 }
 
 std::optional<Piece> Renderer::keptCount(

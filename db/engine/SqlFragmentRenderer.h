@@ -167,6 +167,10 @@ private:
     std::optional<Piece> unionPage(const FromClause &from, const SelectList &list, const Piece *where,
         const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece, int limit, int offset,
         const PageSeek *seek);
+    // The count of a view's rows the database keeps (RelationInfo::keptLineCounts), where the caller reads every row
+    // and the condition is one the count answers, besides terms that hold for every row and a keyword of "%" alone
+    // looked for in several columns: the rows in which all of those columns are null are counted and taken off.
+    std::optional<RenderedSql> keptLineCount(const FromClause &from, const Node *where);
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);

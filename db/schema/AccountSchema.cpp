@@ -383,6 +383,10 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
         relation.countedIn = QLatin1String(view.countedIn);
     for (const char *part : view.unionOf)
         relation.unionOf.append(QLatin1String(part));
+    if (view.linesCounted) {
+        for (const KeptLineCount &count : view.linesCounted->counts)
+            relation.keptLineCounts.append({ QLatin1String(count.name), QString::fromUtf8(count.answers) });
+    }
     if (view.someRowsOf) {
         const RelationInfo *table = catalog.relation(QLatin1String(view.someRowsOf));
         // A fault of the declarations, met on the first start.

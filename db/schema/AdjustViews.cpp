@@ -3,6 +3,8 @@
 // Cost adjustments as their query list and editor read them: the head with the names and codes of its people, and
 // the lines with their goods. What the audit posted stays in the line table, for the reversal only.
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace SchemaDeclaration {
 
 std::vector<View> adjustViews()

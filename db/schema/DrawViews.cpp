@@ -4,6 +4,8 @@
 // and codes of its stores, partner and people, and the lines with their goods. Beside them the lines of audited in/out
 // bills that a serial-number bill may name.
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace SchemaDeclaration {
 
 namespace {
@@ -60,6 +62,14 @@ std::vector<Column> stockBillHeadColumns(std::vector<Column> own)
     "JOIN st_inout h ON a.inoutid = h.inoutid LEFT JOIN aa_store s ON a.storeid = s.storeid "                          \
     "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "                        \
     "WHERE " audited ""
+
+// The lines of audited stock-in and stock-out bills, which the picker offers by direction.
+const LineCounts inoutLineCounts { "st_inoutdetail", "inoutdetailid", "inoutid", "inoutid", "st_inout", "inoutid",
+    "inoutid, billstate, billtype", "h.billstate = 1",
+    {
+        { "inout_in", "billtype=0", "h.billstate = 1 AND h.billtype = 0" },
+        { "inout_out", "billtype=1", "h.billstate = 1 AND h.billtype = 1" },
+    } };
 
 std::vector<View> drawViews()
 {
@@ -167,7 +177,8 @@ std::vector<View> drawViews()
             },
             VELTRA_INOUT_LINES_SELECT("h.billstate = 1"),
             stockBillReaders({ u"1900302"_s, u"1900402"_s, u"1901702"_s }),
-            VELTRA_INOUT_LINES_SELECT("+h.billstate = 1"), {}, {}, nullptr, "st_inoutdetail" },
+            VELTRA_INOUT_LINES_SELECT("+h.billstate = 1"), {}, {}, nullptr, "st_inoutdetail", nullptr,
+            &inoutLineCounts },
     };
 }
 

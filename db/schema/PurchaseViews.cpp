@@ -261,6 +261,10 @@ std::vector<Column> quotedLineColumns(Column key, Column billKey, Column own, co
         VELTRA_PURCHASE_GOODS_JOINS " WHERE " audited " AND h.endflag = 0 AND a.useflag = 0 AND a.notqty > 0"
 
 // The lines a receipt may still receive: lines in use of audited orders that are not ended, with something open.
+const LineCounts openOrderLineCounts { "pp_orderdetail", "orderdetailid", "orderid", "orderid, useflag, notqty",
+    "pp_order", "orderid", "orderid, billstate, endflag", "h.billstate = 1 AND h.endflag = 0",
+    { { "purchaseorder_open", "", "h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0 AND a.notqty > 0" } } };
+
 View openPurchaseOrderLinesView()
 {
     using enum Kind;
@@ -270,7 +274,8 @@ View openPurchaseOrderLinesView()
             { "newprice", Amount }, { "amt", Amount }, { "by_goodspull", Flag }, { "remark", Text } });
     return { "v_pp_order_select1", columns, VELTRA_PURCHASE_ORDER_LINES_SELECT("h.billstate = 1"),
         purchaseOrderReaders(), VELTRA_PURCHASE_ORDER_LINES_SELECT("+h.billstate = 1"), {},
-        { { { u"by_providerbalance"_s }, quotedBalanceReaders() } }, nullptr, "pp_orderdetail" };
+        { { { u"by_providerbalance"_s }, quotedBalanceReaders() } }, nullptr, "pp_orderdetail", nullptr,
+        &openOrderLineCounts };
 }
 
 // A picker's lines of audited bills; on SQLite the state is tested on the head read by its key, as in
@@ -285,6 +290,18 @@ View openPurchaseOrderLinesView()
 
 // The lines of audited purchase bills with their head, which a return (receipt lines not fully returned) and a
 // delivery (lines to fetch or carry) quote; the quoting form's where text chooses which.
+const LineCounts quotedPurchaseLineCounts { "pp_purchasedetail", "purchasedetailid", "purchaseid",
+    "purchaseid, qty, referqty, expressqty, pull", "pp_purchase", "purchaseid", "purchaseid, billstate, billtype",
+    "h.billstate = 1",
+    {
+        { "purchase_return", "billtype=0 and qty>referqty",
+            "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.referqty" },
+        { "purchase_carry", "qty>expressqty and pull=1 and billtype=0",
+            "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.expressqty AND a.pull = 1" },
+        { "purchase_fetch", "qty>expressqty and pull=1 and billtype=1",
+            "h.billstate = 1 AND h.billtype = 1 AND a.qty > a.expressqty AND a.pull = 1" },
+    } };
+
 View quotedPurchaseLinesView()
 {
     using enum Kind;
@@ -295,7 +312,8 @@ View quotedPurchaseLinesView()
             { "by_goodspull", Flag }, { "remark", Text }, { "storeid", Integer }, { "by_goodsstore", Text } });
     return { "v_pp_purchase_select1", columns, VELTRA_PURCHASE_LINES_SELECT("h.billstate = 1"), purchaseReaders(),
         VELTRA_PURCHASE_LINES_SELECT("+h.billstate = 1"), {},
-        { { { u"by_providerbalance"_s }, quotedBalanceReaders() } }, nullptr, "pp_purchasedetail" };
+        { { { u"by_providerbalance"_s }, quotedBalanceReaders() } }, nullptr, "pp_purchasedetail", nullptr,
+        &quotedPurchaseLineCounts };
 }
 
 #undef VELTRA_PURCHASE_GOODS_NAMES

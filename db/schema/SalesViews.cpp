@@ -213,6 +213,18 @@ View openOrderLinesView()
     "LEFT JOIN aa_invoice i ON h.invoiceid = i.invoiceid "                                                             \
     "LEFT JOIN aa_goodstype t ON g.goodstypeid = t.goodstypeid"
 
+// The audited sales lines the picker offers when it opens or searches with an empty keyword, by its mode: lines to
+// return, to deliver and to fetch back.
+const LineCounts saleLineCounts { "ss_saledetail", "saledetailid", "saleid",
+    "saleid, qty, referqty, expressqty, deliver", "ss_sale", "saleid", "saleid, billstate, billtype", "h.billstate = 1",
+    {
+        { "sale_return", "qty>referqty and billtype=0", "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.referqty" },
+        { "sale_deliver", "qty>expressqty and deliver=1 and billtype=0",
+            "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.expressqty AND a.deliver = 1" },
+        { "sale_fetch", "qty>expressqty and deliver=1 and billtype=1",
+            "h.billstate = 1 AND h.billtype = 1 AND a.qty > a.expressqty AND a.deliver = 1" },
+    } };
+
 std::vector<View> salesViews()
 {
     using enum Kind;
@@ -408,7 +420,8 @@ std::vector<View> salesViews()
                 { "by_r_performancepoint", Amount },
             },
             VELTRA_SALE_LINES_SELECT("h.billstate = 1"), saleReaders(), VELTRA_SALE_LINES_SELECT("+h.billstate = 1"),
-            {}, { { { u"by_customerbalance"_s }, pickerBalanceReaders() } }, nullptr, "ss_saledetail" },
+            {}, { { { u"by_customerbalance"_s }, pickerBalanceReaders() } }, nullptr, "ss_saledetail", nullptr,
+            &saleLineCounts },
         { "v_ss_discdetail",
             {
                 { "discdetailid", Integer, "NOT NULL" },

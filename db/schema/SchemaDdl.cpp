@@ -32,6 +32,14 @@ QStringList columnList(const char *columns)
     return names;
 }
 
+} // namespace
+
+QStringList SchemaDdl::declaredColumns(const char *columns)
+{
+    return columnList(columns);
+}
+
+namespace {
 bool constraintSays(const Column &column, const QRegularExpression &words)
 {
     return column.constraint && words.match(QLatin1String(column.constraint)).hasMatch();

@@ -122,6 +122,33 @@ struct Table
     const KeptTotals *totalsOf = nullptr;
 };
 
+// A count of some rows of a view of lines with their bills' heads that the database keeps in xt_linecount as the
+// lines and the heads are written (SchemaDdl::keptLineCountTriggers): the lines `a` whose head `h` meets `holds` (an
+// SQL condition over both), which is what the view's rows meeting `answers` (a client's condition over the view)
+// are. A count of the view whose condition is `answers` (besides terms that hold for every row) reads it there.
+struct KeptLineCount
+{
+    const char *name; // its rows' name in xt_linecount
+    const char *answers;
+    const char *holds;
+};
+
+// The line table and the head table of a view's kept counts: each with its key, the line with its head's key, the
+// columns of each that the counts' conditions read (comma-separated), and what every count needs of the head `h`
+// (its state): writes of other bills' lines and heads move no count.
+struct LineCounts
+{
+    const char *lines;
+    const char *lineKey;
+    const char *lineHead;
+    const char *lineColumns;
+    const char *heads;
+    const char *headKey;
+    const char *headColumns;
+    const char *headCounted;
+    std::vector<KeptLineCount> counts;
+};
+
 // A view lists its columns so that the catalog and the database agree: they become the view's column list,
 // followed by the sort key of each Ordered column, which the select must return last, in that order, from the
 // base table's sort keys.
@@ -147,6 +174,8 @@ struct View
     // names hold, read by fewer joins (those left out each add at most one row, by its key, to a row): a count of
     // this view's rows whose condition names only those columns counts that view's rows instead.
     const char *countedIn = nullptr;
+    // Counts of the view's rows the database keeps (LineCounts); none where null.
+    const LineCounts *linesCounted = nullptr;
     // Views whose rows, each listed by one of them alone, this view lists by a union of theirs, each with this
     // view's columns: a page of it in an order of its columns is the first rows of theirs in that order, merged, and
     // its count the sum of theirs.

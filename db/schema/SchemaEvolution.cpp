@@ -221,6 +221,13 @@ public:
             addDefinition(SchemaDdl::dropView(*view));
         for (const View &view : m_schema.views)
             addDefinition(SchemaDdl::createView(view, m_dialect));
+        // The counts kept of views' lines: the objects that keep them, then those not counted yet.
+        for (const View &view : m_schema.views) {
+            for (const QString &statement : SchemaDdl::keptLineCountTriggers(view, m_dialect))
+                addDefinition(statement);
+            for (const QString &statement : SchemaDdl::fillKeptLineCounts(view))
+                addStep(statement);
+        }
         if (m_dialect == SqlDialect::SQLite && m_live.orderFingerprint != SchemaDdl::orderFingerprint())
             addStep(u"PRAGMA user_version = %1"_s.arg(SchemaDdl::orderFingerprint()));
 

@@ -12,6 +12,8 @@
     "LEFT JOIN aa_goods g ON h.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "                        \
     "WHERE h.billtype = 0 AND h.billstate = 1"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace SchemaDeclaration {
 
 namespace {

@@ -4,6 +4,8 @@
 // its type's name, the lines with their goods; and the lines of audited requests that purchase orders quote, with
 // what is already quoted. A request line has no price and quotes nothing itself: those columns read 0.
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace SchemaDeclaration {
 
 // A picker's lines of audited bills; on SQLite the state is tested on the head read by its key, as in
@@ -16,6 +18,11 @@ namespace SchemaDeclaration {
     "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "                  \
     "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "                        \
     "LEFT JOIN aa_color k ON g.colorid = k.colorid WHERE " audited ""
+
+// The open lines of audited requests, which the picker offers.
+const LineCounts shortageLineCounts { "st_shortstockdetail", "shortstockdetailid", "shortstockid",
+    "shortstockid, qty, referqty", "st_shortstock", "shortstockid", "shortstockid, billstate", "h.billstate = 1",
+    { { "shortage_open", "qty>referqty", "h.billstate = 1 AND a.qty > a.referqty" } } };
 
 std::vector<View> shortageViews()
 {
@@ -95,7 +102,8 @@ std::vector<View> shortageViews()
             },
             VELTRA_SHORTAGE_LINES_SELECT("h.billstate = 1"),
             stockBillReaders({ u"1901302"_s, u"1901402"_s, u"0200102"_s }),
-            VELTRA_SHORTAGE_LINES_SELECT("+h.billstate = 1"), {}, {}, nullptr, "st_shortstockdetail" },
+            VELTRA_SHORTAGE_LINES_SELECT("+h.billstate = 1"), {}, {}, nullptr, "st_shortstockdetail", nullptr,
+            &shortageLineCounts },
     };
 }
 

@@ -4,6 +4,8 @@
 // of what it refers to and the name of the business that generated it, and the lines with their store and goods.
 // Transfers and stock-takings likewise, with the names of their head's stores.
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace SchemaDeclaration {
 
 std::vector<View> stockViews()

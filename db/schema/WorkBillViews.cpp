@@ -104,7 +104,7 @@ std::vector<View> workBillViews()
             Grant::right({ u"2101402"_s }), VELTRA_WORK_BILL_REPAIRS(VELTRA_SQLITE_TECHNICIANS), workBillScope() },
         { "v_oa_workbill", workBillColumns(), VELTRA_WORK_BILL_SELECT(VELTRA_POSTGRES_TECHNICIANS),
             Grant::right({ u"2101402"_s }), VELTRA_WORK_BILL_SELECT(VELTRA_SQLITE_TECHNICIANS), workBillScope(), {},
-            nullptr, nullptr, nullptr, { "v_oa_workbillinstall", "v_oa_workbillrepair" } },
+            nullptr, nullptr, nullptr, nullptr, { "v_oa_workbillinstall", "v_oa_workbillrepair" } },
     };
 }
 

@@ -1,0 +1,394 @@
+// The counts the line pickers open with (audited sales lines to return, deliver or fetch, open shortage lines, in/out
+// lines by direction, open purchase order lines, purchase lines to return, carry or fetch), which the database keeps
+// as lines and heads are written: after every write of a random sequence of saves, audits, reversals, deletes,
+// quoted quantities and lines moved, the count the renderer answers for the picker's condition, with and without an
+// empty keyword, is that of the view's rows read one by one. Conditions the kept counts do not answer are counted
+// row by row.
+
+#include "AccountSchema.h"
+#include "Database.h"
+#include "ServerFixture.h"
+#include "SqlFragmentTranslator.h"
+#include "TestRegistry.h"
+
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// A line table with its heads as one picker's view shows them, and the conditions the picker sends.
+struct LineFamily
+{
+    QString view;
+    QString lines;
+    QString lineKey;
+    QString lineHead;
+    QString heads;
+    QString headKey;
+    QStringList quantities; // besides qty: what quoting bills take, each at most qty
+    QStringList lineFlags; // flags of the line the conditions read
+    QStringList headFlags; // flags of the head besides its state
+    QStringList keywordFields;
+    QStringList conditions; // as the picker sends them when it opens
+};
+
+const QList<LineFamily> &families()
+{
+    static const QList<LineFamily> all {
+        { u"v_ss_sale_select1"_s, u"ss_saledetail"_s, u"saledetailid"_s, u"saleid"_s, u"ss_sale"_s, u"saleid"_s,
+            { u"referqty"_s, u"expressqty"_s }, { u"deliver"_s }, { u"billtype"_s },
+            { u"billcode"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"by_customer"_s, u"by_customercode"_s,
+                u"by_goodsno"_s, u"by_goodsname"_s, u"by_goodsmodal"_s, u"by_goodsbrand"_s, u"remark"_s,
+                u"by_salesman"_s },
+            { u"qty>referqty and billtype=0"_s, u"qty>expressqty and deliver=1 and billtype=0"_s,
+                u"qty>expressqty and deliver=1 and billtype=1"_s } },
+        { u"v_st_shortstock_select1"_s, u"st_shortstockdetail"_s, u"shortstockdetailid"_s, u"shortstockid"_s,
+            u"st_shortstock"_s, u"shortstockid"_s, { u"referqty"_s }, {}, {},
+            { u"billcode"_s, u"by_goodsno"_s, u"by_goodsname"_s, u"by_goodsmodal"_s, u"by_goodsbrand"_s,
+                u"by_goodscolor"_s, u"by_salesman"_s },
+            { u"qty>referqty"_s } },
+        { u"v_st_inout_select1"_s, u"st_inoutdetail"_s, u"inoutdetailid"_s, u"inoutid"_s, u"st_inout"_s, u"inoutid"_s,
+            {}, {}, { u"billtype"_s },
+            { u"billcode"_s, u"by_goodsno"_s, u"by_goodsname"_s, u"by_goodsmodal"_s, u"remark"_s },
+            { u"billtype=0"_s, u"billtype=1"_s } },
+        { u"v_pp_order_select1"_s, u"pp_orderdetail"_s, u"orderdetailid"_s, u"orderid"_s, u"pp_order"_s, u"orderid"_s,
+            { u"notqty"_s }, { u"useflag"_s }, { u"endflag"_s },
+            { u"billcode"_s, u"by_provider"_s, u"by_goodsno"_s, u"by_goodsname"_s, u"by_goodsmodal"_s,
+                u"by_goodsbrand"_s, u"remark"_s, u"by_salesman"_s },
+            { QString(), u"1=1"_s } },
+        { u"v_pp_purchase_select1"_s, u"pp_purchasedetail"_s, u"purchasedetailid"_s, u"purchaseid"_s, u"pp_purchase"_s,
+            u"purchaseid"_s, { u"referqty"_s, u"expressqty"_s }, { u"pull"_s }, { u"billtype"_s },
+            { u"billcode"_s, u"by_provider"_s, u"by_goodsno"_s, u"by_goodsname"_s, u"by_goodsmodal"_s,
+                u"by_goodsbrand"_s, u"remark"_s, u"by_salesman"_s },
+            { u"billtype=0 and qty>referqty"_s, u"qty>expressqty and pull=1 and billtype=0"_s,
+                u"qty>expressqty and pull=1 and billtype=1"_s } },
+    };
+    return all;
+}
+
+// The picker's condition with an empty keyword, as it sends a search: " (a.f like '%%' or ...)" after it.
+QString withEmptyKeyword(const QString &condition, const QStringList &fields)
+{
+    QStringList likes;
+    for (const QString &field : fields)
+        likes.append(u"a."_s + field + u" like '%%'"_s);
+    const QString keyword = u" ("_s + likes.join(u" or "_s) + u')';
+    return condition.isEmpty() ? keyword : condition + u" and"_s + keyword;
+}
+} // namespace
+
+class KeptLineCountTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void randomWritesKeepEveryCount();
+    void lostCountsAreCountedAgain();
+    void writersOfOneCountNeverWait();
+    void otherConditionsAreCountedRowByRow_data();
+    void otherConditionsAreCountedRowByRow();
+
+private:
+    QVariant amount(int units) const;
+    // Each of the family's conditions, with and without an empty keyword, whose kept count differs from the rows of
+    // the view, or that was not read from the kept counts.
+    QStringList countsThatDiffer(const LineFamily &family, Database &db);
+    void write(const LineFamily &family, QRandomGenerator &random, int *nextKey);
+
+    QTemporaryDir m_dir;
+    ConnectionSettings m_settings;
+    Database m_db;
+};
+
+void KeptLineCountTest::initTestCase()
+{
+    QString reason;
+    if (!TestBackend::available(&reason))
+        QSKIP(qPrintable(reason));
+    m_settings = TestBackend::settings(
+        u"vtkept%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')), m_dir.path());
+    TestBackend::createAccountSchema(m_settings);
+    m_db.open(m_settings);
+    Transaction transaction(m_db);
+    AccountSchema::seed(m_db, u"计数帐套"_s);
+    // A goods item and a customer with names, which a line may or may not name: a line naming neither, of a bill
+    // without code, contact or remark, is one an empty keyword does not find.
+    m_db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, goodsflag) VALUES (9601, 'G1', '空调', 1)"_s);
+    m_db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, provider) VALUES "
+              "(9601, 'KH1', '客户甲', 1, 1)"_s);
+    transaction.commit();
+}
+
+void KeptLineCountTest::cleanupTestCase()
+{
+    m_db.close();
+    if (!m_settings.database.isEmpty())
+        Database::drop(m_settings);
+}
+
+QVariant KeptLineCountTest::amount(int units) const
+{
+    return m_db.dialect() == SqlDialect::SQLite ? QVariant(units * 10000) : QVariant(units);
+}
+
+QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Database &db)
+{
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), Caller::server());
+    QStringList differ;
+    for (const QString &condition : family.conditions) {
+        QStringList nonNull;
+        for (const QString &field : family.keywordFields)
+            nonNull.append(field + u" IS NOT NULL"_s);
+        const QString plain = condition.isEmpty() || condition == u"1=1"_s ? u"1 = 1"_s : condition;
+        for (const auto &[sent, read] : { std::pair { condition, plain },
+                 std::pair { withEmptyKeyword(condition, family.keywordFields),
+                     plain + u" AND ("_s + nonNull.join(u" OR "_s) + u')' } }) {
+            const RenderedSql count = translator.count(family.view + u" a"_s, sent);
+            const qlonglong kept = db.scalar(count.text, count.bindings, count.plan).toLongLong();
+            const qlonglong rows = db.scalar(u"SELECT count(*) FROM %1 WHERE %2"_s.arg(family.view, read)).toLongLong();
+            if (kept != rows || !count.text.contains(u"xt_linecount"_s))
+                differ.append(u"%1 [%2]: %3, rows %4"_s.arg(family.view, sent).arg(kept).arg(rows));
+        }
+    }
+    return differ;
+}
+
+// One write of the family's lines or heads, as saves, audits, reversals, deletes and quoting bills make them, now
+// and then several rows at once or a head's lines left without it.
+void KeptLineCountTest::write(const LineFamily &family, QRandomGenerator &random, int *nextKey)
+{
+    const auto some = [&](const QString &table, const QString &key) {
+        const int rows = m_db.scalar(u"SELECT count(*) FROM "_s + table).toInt();
+        return m_db.scalar(u"SELECT %2 FROM %1 ORDER BY %2 LIMIT 1 OFFSET ?"_s.arg(table, key),
+            { int(random.bounded(quint32(std::max(rows, 1)))) });
+    };
+    const QVariant head = some(family.heads, family.headKey);
+    const QVariant line = some(family.lines, family.lineKey);
+    const auto code = [&]() { return random.bounded(3) == 0 ? QVariant() : QVariant(u"DJ%1"_s.arg(*nextKey)); };
+    switch (random.bounded(12)) {
+    case 0:
+    case 1: { // a new bill, pending, with up to three lines
+        const int bill = (*nextKey)++;
+        QString columns = family.headKey + u", billcode, billdate, billstate"_s;
+        QString values = u"?, ?, '2026-11-01', 0"_s;
+        QVariantList bound { bill, code() };
+        for (const QString &flag : family.headFlags) {
+            columns += u", "_s + flag;
+            values += u", ?"_s;
+            bound << int(random.bounded(2));
+        }
+        m_db.exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(family.heads, columns, values), bound);
+        for (int lines = int(random.bounded(4)); lines > 0; --lines) {
+            QString lineColumns = family.lineKey + u", "_s + family.lineHead + u", goodsid, qty, remark"_s;
+            QString lineValues = u"?, ?, ?, ?, ?"_s;
+            const int qty = 1 + int(random.bounded(3));
+            QVariantList lineBound { (*nextKey)++, bill, random.bounded(2) ? QVariant(9601) : QVariant(), amount(qty),
+                random.bounded(2) ? QVariant(u"备注"_s) : QVariant() };
+            for (const QString &quantity : family.quantities) {
+                lineColumns += u", "_s + quantity;
+                lineValues += u", ?"_s;
+                lineBound << amount(quantity == u"notqty"_s ? qty : int(random.bounded(quint32(qty + 1))));
+            }
+            for (const QString &flag : family.lineFlags) {
+                lineColumns += u", "_s + flag;
+                lineValues += u", ?"_s;
+                lineBound << int(random.bounded(2));
+            }
+            m_db.exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(family.lines, lineColumns, lineValues), lineBound);
+        }
+        break;
+    }
+    case 2: // audited or taken back
+        m_db.exec(
+            u"UPDATE %1 SET billstate = 1 - billstate WHERE %2 = ?"_s.arg(family.heads, family.headKey), { head });
+        break;
+    case 3: // several bills audited or taken back in one statement
+        m_db.exec(u"UPDATE %1 SET billstate = ? WHERE %2 % 3 = ?"_s.arg(family.heads, family.headKey),
+            { int(random.bounded(2)), int(random.bounded(3)) });
+        break;
+    case 4: { // a quoting bill takes or gives back quantities of a line
+        if (family.quantities.isEmpty())
+            break;
+        const QString quantity = family.quantities.at(int(random.bounded(qsizetype(family.quantities.size()))));
+        m_db.exec(u"UPDATE %1 SET %2 = CASE WHEN %2 > 0 AND ? = 0 THEN %2 - ? ELSE %2 + ? END WHERE %3 = ?"_s.arg(
+                      family.lines, quantity, family.lineKey),
+            { int(random.bounded(2)), amount(1), amount(1), line });
+        break;
+    }
+    case 5: // a line's quantity edited
+        m_db.exec(u"UPDATE %1 SET qty = ? WHERE %2 = ?"_s.arg(family.lines, family.lineKey),
+            { amount(int(random.bounded(4))), line });
+        break;
+    case 6: { // a flag of the line or of the head turned
+        if (!family.lineFlags.isEmpty() && random.bounded(2)) {
+            m_db.exec(u"UPDATE %1 SET %2 = 1 - %2 WHERE %3 = ?"_s.arg(
+                          family.lines, family.lineFlags.constFirst(), family.lineKey),
+                { line });
+        } else if (!family.headFlags.isEmpty()) {
+            m_db.exec(u"UPDATE %1 SET %2 = 1 - %2 WHERE %3 = ?"_s.arg(
+                          family.heads, family.headFlags.constFirst(), family.headKey),
+                { head });
+        }
+        break;
+    }
+    case 7: // the bill's code, which an empty keyword finds it by, given or cleared
+        m_db.exec(u"UPDATE %1 SET billcode = ? WHERE %2 = ?"_s.arg(family.heads, family.headKey), { code(), head });
+        break;
+    case 8: // a line moved to another bill, or its remark changed
+        if (random.bounded(2) && !head.isNull()) {
+            m_db.exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(family.lines, family.lineHead, family.lineKey),
+                { head, line });
+        } else {
+            m_db.exec(u"UPDATE %1 SET remark = ? WHERE %2 = ?"_s.arg(family.lines, family.lineKey),
+                { random.bounded(2) ? QVariant(u"改"_s) : QVariant(), line });
+        }
+        break;
+    case 9: // a line deleted
+        m_db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(family.lines, family.lineKey), { line });
+        break;
+    case 10: { // a bill deleted, its lines first or after it
+        const QString lines = u"DELETE FROM %1 WHERE %2 = ?"_s.arg(family.lines, family.lineHead);
+        const QString bill = u"DELETE FROM %1 WHERE %2 = ?"_s.arg(family.heads, family.headKey);
+        const bool linesFirst = random.bounded(2);
+        m_db.exec(linesFirst ? lines : bill, { head });
+        m_db.exec(linesFirst ? bill : lines, { head });
+        break;
+    }
+    default: { // a head deleted alone, and made again later over the lines it left
+        if (head.isNull())
+            break;
+        Transaction made(m_db);
+        const QVariant state
+            = m_db.scalar(u"SELECT billstate FROM %1 WHERE %2 = ?"_s.arg(family.heads, family.headKey), { head });
+        m_db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(family.heads, family.headKey), { head });
+        if (random.bounded(2)) {
+            m_db.exec(u"INSERT INTO %1 (%2, billcode, billdate, billstate) VALUES (?, ?, '2026-11-02', ?)"_s.arg(
+                          family.heads, family.headKey),
+                { head, code(), state });
+        }
+        if (random.bounded(4) == 0)
+            break; // rolled back
+        made.commit();
+        break;
+    }
+    }
+}
+
+// Every count is that of the rows after every write.
+void KeptLineCountTest::randomWritesKeepEveryCount()
+{
+    // A failure names its seed; VELTRA_TEST_SEED runs that sequence again.
+    const quint32 seed = qEnvironmentVariableIsSet("VELTRA_TEST_SEED") ? qgetenv("VELTRA_TEST_SEED").toUInt()
+                                                                       : QRandomGenerator::global()->generate();
+    qInfo() << "random line writes, seed" << seed;
+    QRandomGenerator random(seed);
+    int nextKey = 1;
+    for (int step = 0; step < 400; ++step) {
+        const LineFamily &family = families().at(int(random.bounded(qsizetype(families().size()))));
+        write(family, random, &nextKey);
+        const QStringList differ = countsThatDiffer(family, m_db);
+        QVERIFY2(differ.isEmpty(), qPrintable(u"seed %1, step %2: %3"_s.arg(seed).arg(step).arg(differ.join(u"; "_s))));
+    }
+    for (const LineFamily &family : families()) {
+        const QStringList differ = countsThatDiffer(family, m_db);
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u"; "_s)));
+    }
+}
+
+// A count lost is counted from the rows when the schema is brought up to date; one that is there is left as it is.
+void KeptLineCountTest::lostCountsAreCountedAgain()
+{
+    const LineFamily &sales = families().constFirst();
+    Transaction lost(m_db);
+    m_db.exec(
+        u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate) VALUES (9701, 'XS9701', '2026-11-03', 1)"_s);
+    m_db.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, qty) VALUES (9701, 9701, ?)"_s, { amount(2) });
+    m_db.exec(u"DELETE FROM xt_linecount WHERE countname LIKE 'sale%'"_s);
+    AccountSchema::evolve(m_db);
+    lost.commit();
+    const QStringList differ = countsThatDiffer(sales, m_db);
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u"; "_s)));
+    const qlonglong returns
+        = m_db.scalar(u"SELECT sum(linecount) FROM xt_linecount WHERE countname = 'sale_return'"_s).toLongLong();
+    AccountSchema::evolve(m_db);
+    QCOMPARE(m_db.scalar(u"SELECT sum(linecount) FROM xt_linecount WHERE countname = 'sale_return'"_s).toLongLong(),
+        returns);
+}
+
+// Two sessions save and audit lines of one count at once: neither waits for the other's commit, and the count is
+// that of the committed rows.
+void KeptLineCountTest::writersOfOneCountNeverWait()
+{
+    if (m_db.dialect() == SqlDialect::SQLite)
+        QSKIP("SQLite has one writer at a time");
+    const LineFamily &shortage = families().at(1);
+    Database first;
+    Database second;
+    first.open(m_settings);
+    second.open(m_settings);
+    first.exec(u"SET lock_timeout = '5s'"_s);
+    second.exec(u"SET lock_timeout = '5s'"_s);
+    const auto bill = [this](Database &db, int id, int state) {
+        db.exec(u"INSERT INTO st_shortstock (shortstockid, billcode, billdate, billstate) VALUES (?, ?, "
+                "'2026-11-04', ?)"_s,
+            { id, u"QJ%1"_s.arg(id), state });
+        db.exec(u"INSERT INTO st_shortstockdetail (shortstockdetailid, shortstockid, qty) VALUES (?, ?, ?), "
+                "(?, ?, ?)"_s,
+            { id, id, amount(2), id + 1, id, amount(1) });
+    };
+    Transaction one(first);
+    bill(first, 9801, 1);
+    Transaction other(second);
+    bill(second, 9811, 0);
+    second.exec(u"UPDATE st_shortstock SET billstate = 1 WHERE shortstockid = 9811"_s);
+    first.exec(u"UPDATE st_shortstockdetail SET referqty = qty WHERE shortstockdetailid = 9802"_s);
+    other.commit();
+    bill(first, 9821, 1);
+    one.commit();
+    const QStringList differ = countsThatDiffer(shortage, m_db);
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u"; "_s)));
+    QVERIFY(m_db.scalar(u"SELECT count(*) FROM xt_linecount WHERE countname = 'shortage_open'"_s).toInt() <= 3);
+}
+
+void KeptLineCountTest::otherConditionsAreCountedRowByRow_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("a part of the condition") << u"v_ss_sale_select1"_s << u"qty>referqty"_s;
+    QTest::newRow("another comparison") << u"v_ss_sale_select1"_s << u"qty>=referqty and billtype=0"_s;
+    QTest::newRow("another value") << u"v_ss_sale_select1"_s << u"qty>referqty and billtype=2"_s;
+    QTest::newRow("or-ed") << u"v_ss_sale_select1"_s << u"qty>referqty or billtype=0"_s;
+    QTest::newRow("a keyword") << u"v_st_shortstock_select1"_s
+                               << u"qty>referqty and (a.billcode like '%QJ%' or a.by_goodsname like '%QJ%')"_s;
+    QTest::newRow("an empty keyword and another term")
+        << u"v_st_inout_select1"_s << u"billtype=0 and (a.billcode like '%%' or a.remark like '%%') and qty>0"_s;
+    QTest::newRow("another relation's column") << u"v_st_inout_select1"_s << u"b.billtype=0"_s;
+    QTest::newRow("a term on the order lines") << u"v_pp_order_select1"_s << u"notqty>1"_s;
+}
+
+// What the kept counts do not answer is counted from the rows, and gives what the rows give.
+void KeptLineCountTest::otherConditionsAreCountedRowByRow()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, condition);
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    RenderedSql count;
+    try {
+        count = translator.count(view + u" a"_s, condition);
+    } catch (const FragmentRefused &) {
+        // A column of no relation the fragment reads.
+        QVERIFY(condition.startsWith(u"b."_s));
+        return;
+    }
+    QVERIFY(!condition.startsWith(u"b."_s));
+    QVERIFY2(!count.text.contains(u"xt_linecount"_s), qPrintable(count.text));
+    QVERIFY(m_db.scalar(count.text, count.bindings, count.plan).isValid());
+}
+
+VELTRA_TEST_CLASS(KeptLineCountTest)
+#include "tst_keptlinecounts.moc"
