@@ -162,6 +162,9 @@ private:
     // The column of the view's table by which each like of `term` finds its rows, where all find them by one.
     std::optional<QString> partnerColumn(const Node &term, const ExpressionRules &rules);
     RenderedSql countRows(const FromClause &from, const Node *where);
+    // The count of a view's rows that the database keeps (RelationInfo::keptCount), where the condition is the one
+    // it keeps them for.
+    std::optional<Piece> viewKeptCount(const FromClause &from, const Node *where);
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);

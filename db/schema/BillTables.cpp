@@ -459,6 +459,23 @@ std::vector<Table> billTables()
             table.totalsOf = &effectiveLines;
             return table;
         }(),
+        // The audited sales of each subsidy scheme whose subsidy, but for what returns took back, is still open to
+        // claims, counted with their subsidy as the database writes them: what a reconciliation's picker of sales
+        // opens with is counted from these.
+        [] {
+            static const KeptTotals openSubsidy { "ss_sale", "saletype", "subsidyamt", "sumsubsidy", "billstate", 1,
+                "%1.billtype = 0 AND %1.saletype IN (1, 2, 3) AND %1.subsidyamt > %1.checkamt" };
+            Table table { "ss_opensubsidytotal",
+                {
+                    { "saletype", Integer, "NOT NULL" },
+                    { "sumsubsidy", Amount, "NOT NULL DEFAULT 0" },
+                    { "linecount", Integer, "NOT NULL DEFAULT 0" },
+                },
+                { { "saletype", true, true }, { "saletype", false, false, true } }, nullptr,
+                { .read = saleReaders() } };
+            table.totalsOf = &openSubsidy;
+            return table;
+        }(),
     };
 }
 

@@ -20,6 +20,12 @@ QString keysOf(const QStringList &keys, const QString &row)
         named.append(row.isEmpty() ? key : row + u'.' + key);
     return named.join(u", "_s);
 }
+
+// " AND (<the totals' condition>)" of row `row`; empty where the totals keep every row of the flag.
+QString rowCondition(const KeptTotals &totals, const QString &row)
+{
+    return totals.where ? u" AND ("_s + QString::fromUtf8(totals.where).arg(row) + u')' : QString();
+}
 }
 
 QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect)
@@ -40,9 +46,8 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
         // which it takes out: no writer waits for another, and a key keeps as few rows as writers wrote it at once. A
         // key with a null in it is added as a row of its own.
         const auto changes = [&](const QString &rows, const QString &sign) {
-            return u"SELECT %1, %2sum(%3) AS %4, %2count(*) AS linecount FROM %5 WHERE %6 = %7 GROUP BY %1"_s
-                .arg(keyList, sign, summed, sum, rows, flag)
-                .arg(totals.flagValue);
+            return u"SELECT %1, %2sum(%3) AS %4, %2count(*) AS linecount FROM %5 WHERE %6 = %7%8 GROUP BY %1"_s.arg(
+                keyList, sign, summed, sum, rows, flag, QString::number(totals.flagValue), rowCondition(totals, rows));
         };
         const auto fold = [&](const QString &change) {
             return u"WITH changes AS (%1), folded AS (DELETE FROM %2 WHERE ctid = ANY (ARRAY(SELECT ctid FROM %2 "
@@ -68,14 +73,20 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
         QStringList same;
         for (const QString &key : keys)
             same.append(u"%1 IS %2.%1"_s.arg(key, row));
-        return u"INSERT INTO %1 (%2, %3, linecount) SELECT %4, %5%6.%7, %5 1 WHERE %6.%8 = %9 ON CONFLICT (%2) DO "
-               "UPDATE SET %3 = %3 + excluded.%3, linecount = linecount + excluded.linecount; "_s.arg(
+        return u"INSERT INTO %1 (%2, %3, linecount) SELECT %4, %5%6.%7, %5 1 WHERE %6.%8 = %9"_s.arg(
                    name, keyList, sum, keysOf(keys, row), sign, row, summed, flag, QString::number(totals.flagValue))
+            + rowCondition(totals, row)
+            + u" ON CONFLICT (%1) DO UPDATE SET %2 = %2 + excluded.%2, linecount = linecount + excluded.linecount; "_s
+                  .arg(keyList, sum)
             + u"DELETE FROM %1 WHERE %2 AND linecount = 0 AND %3 = 0;"_s.arg(name, same.join(u" AND "_s), sum);
     };
     QStringList changed;
     for (const QString &column : keys + QStringList { summed, flag })
         changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(column));
+    // A row that comes to meet the condition or ceases to, the columns above unchanged.
+    if (totals.where)
+        changed.append(u"(%1) IS NOT (%2)"_s.arg(
+            QString::fromUtf8(totals.where).arg(u"OLD"_s), QString::fromUtf8(totals.where).arg(u"NEW"_s)));
     statements << u"DROP TRIGGER IF EXISTS %1_keep_insert"_s.arg(name)
                << u"CREATE TRIGGER %1_keep_insert AFTER INSERT ON %2 BEGIN %3 END"_s.arg(
                       name, source, add(u"NEW"_s, QString()))
@@ -92,7 +103,8 @@ QString SchemaDdl::fillKeptTotals(const Table &table)
 {
     const KeptTotals &totals = *table.totalsOf;
     const QString keyList = keysOf(totalsKeys(totals), QString());
-    return u"INSERT INTO %1 (%2, %3, linecount) SELECT %2, sum(%4), count(*) FROM %5 WHERE %6 = %7 GROUP BY %2"_s.arg(
-        QLatin1String(table.name), keyList, QLatin1String(totals.sum), QLatin1String(totals.summed),
-        QLatin1String(totals.source), QLatin1String(totals.flag), QString::number(totals.flagValue));
+    const QString source = QLatin1String(totals.source);
+    return u"INSERT INTO %1 (%2, %3, linecount) SELECT %2, sum(%4), count(*) FROM %5 WHERE %6 = %7%8 GROUP BY %2"_s.arg(
+        QLatin1String(table.name), keyList, QLatin1String(totals.sum), QLatin1String(totals.summed), source,
+        QLatin1String(totals.flag), QString::number(totals.flagValue), rowCondition(totals, source));
 }

@@ -97,6 +97,9 @@ struct KeptTotals
     const char *sum;
     const char *flag;
     int flagValue;
+    // Of those rows, only the ones for which this condition holds, "%1" standing for the row's name
+    // ("%1.billtype = 0"); none: every one.
+    const char *where = nullptr;
 };
 
 struct Table
@@ -143,6 +146,16 @@ struct View
     // names hold, read by fewer joins (those left out each add at most one row, by its key, to a row): a count of
     // this view's rows whose condition names only those columns counts that view's rows instead.
     const char *countedIn = nullptr;
+    // A count of the view's rows that reads what the database keeps instead of the rows (kept totals, say): where a
+    // count's condition is `condition` (as a client writes it) and `column` equal to a whole number, besides terms
+    // that hold for every row, `count` counts them, each "?" standing for that number.
+    struct KeptCount
+    {
+        const char *condition;
+        const char *column;
+        const char *count;
+    };
+    const KeptCount *keptCount = nullptr;
 };
 
 // A key column of a bill or line that names a row of a directory: every write of it must name a row that exists

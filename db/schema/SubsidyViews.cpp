@@ -43,13 +43,23 @@ Grant reconciliationBalanceReaders()
 View claimableSalesView()
 {
     using enum Kind;
-    return { "v_ss_sale_select2",
+    // Counted from the sales of a scheme kept counted with their subsidy open but for returns: of the sales that
+    // audited returns quote, read from the returns with what they took back, each takes its own part (whether it is
+    // open with its returns, less whether it was counted without them).
+    static const View::KeptCount openSales { "by_shouldsubsidy>by_baksubsidy", "saletype",
+        "SELECT (SELECT COALESCE(sum(linecount), 0) FROM ss_opensubsidytotal WHERE saletype = ?) + (SELECT "
+        "COALESCE(sum(CASE WHEN s.subsidyamt > t.returned + s.checkamt THEN 1 ELSE 0 END - CASE WHEN s.subsidyamt > "
+        "s.checkamt THEN 1 ELSE 0 END), 0) FROM (SELECT q.saleid, sum(r.subsidy) AS returned FROM ss_saledetail r "
+        "JOIN ss_sale h ON h.saleid = r.saleid JOIN ss_saledetail q ON q.saledetailid = r.referbillid WHERE "
+        "r.referbilltype = 2 AND h.billstate = 1 AND h.billtype = 1 GROUP BY q.saleid) t JOIN ss_sale s ON s.saleid "
+        "= t.saleid WHERE s.billstate = 1 AND s.billtype = 0 AND s.saletype = ? AND s.saletype IN (1, 2, 3))" };
+    View view { "v_ss_sale_select2",
         {
             { "saleid", Integer, "NOT NULL" },
             { "billcode", Text },
             { "billdate", Date },
             { "saletype", Integer },
-            { "by_saletype", Text },
+            { "by_saletype", Text, "NOT NULL" },
             { "customerid", Integer },
             { "by_customer", Text },
             { "by_customercode", Text },
@@ -68,6 +78,8 @@ View claimableSalesView()
         VELTRA_CLAIMABLE_SALES("a.billstate"), saleReaders(),
         // SQLite reads the rows of a page by their keys, not every audited bill through the index of the states.
         VELTRA_CLAIMABLE_SALES("+a.billstate"), {}, {}, nullptr, "ss_sale" };
+    view.keptCount = &openSales;
+    return view;
 }
 
 View reconciliationView()
