@@ -53,6 +53,10 @@ Grant rebateReaders();
 Grant taskReaders();
 Grant turnoverReaders();
 
+// The triggers that keep each sale's subsidy taken back by audited returns (ss_sale.returnsubsidy) as sales and their
+// lines are written (SubsidyViews.cpp).
+QStringList returnedSubsidyTriggers(SqlDialect dialect);
+
 // SystemTables.cpp
 std::vector<Table> settingTables();
 std::vector<Table> rightsTables();

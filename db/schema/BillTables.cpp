@@ -183,13 +183,17 @@ Table withSearches(Table table, std::initializer_list<const char *> columns, std
 }
 
 // Of a bill's head and lines, what the line pickers look a keyword for in.
-Table searchedHead(Table table, std::initializer_list<const char *> keys)
+// `kept`: columns the database keeps, which no save writes.
+Table searchedHead(Table table, std::initializer_list<const char *> keys, const QStringList &kept = {})
 {
+    table.access.serverColumns << kept;
     return withSearches(std::move(table), { "billcode", "linkman", "phone", "adr" }, keys);
 }
 
-Table searchedLines(Table table)
+// `keeping`: the triggers by which the lines keep a column of their bills (Table::keepingTriggers).
+Table searchedLines(Table table, QStringList (*keeping)(SqlDialect) = nullptr)
 {
+    table.keepingTriggers = keeping;
     return withSearches(std::move(table), { "remark" }, {});
 }
 
@@ -250,20 +254,28 @@ std::vector<Table> billTables()
                         { "checkamt", Amount, "NOT NULL DEFAULT 0" },
                         // The bill's own contact, which may differ from the customer's, and the desk's own number.
                         { "typeflag", Integer, "NOT NULL DEFAULT 0" }, { "linkman", Text }, { "phone", Text },
-                        { "adr", Text }, { "myno", Text } }),
+                        { "adr", Text }, { "myno", Text },
+                        // What audited returns took back of the subsidy, kept by the database
+                        // (returnedSubsidyTriggers).
+                        { "returnsubsidy", Amount, "NOT NULL DEFAULT 0", Stored, 0,
+                            "COALESCE((SELECT sum(r.subsidy) FROM ss_saledetail q JOIN ss_saledetail r ON "
+                            "r.referbilltype = 2 AND r.referbillid = q.saledetailid JOIN ss_sale h ON h.saleid = "
+                            "r.saleid WHERE q.saleid = ss_sale.saleid AND h.billstate = 1 AND h.billtype = 1), 0)" } }),
                 { { "billstate, billdate" }, { "billstate, empdate" } }),
-            { "customerid", "salesmanid" }),
+            { "customerid", "salesmanid" }, { u"returnsubsidy"_s }),
         // The returns of a sale's lines are found by the lines they quote (the subsidy they take back), also where a
         // view reads each sale's returns by its own lines: PostgreSQL, guessing few returns among the lines, would
         // otherwise read every line for each sale rather than the index of what they quote.
-        searchedLines(withIndexes(
-            goodsLines("ss_saledetail", "saledetailid", "saleid",
-                goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },
-                    { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "costprice", Amount, "NOT NULL DEFAULT 0" },
-                    { "deliver", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
-                    { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "install", Flag }, { "qift", Flag },
-                    { "salesmanid", Integer }, { "integral", Amount, "NOT NULL DEFAULT 0" } })),
-            { { "referbillid" }, { "referbilltype, referbillid" } })),
+        searchedLines(
+            withIndexes(
+                goodsLines("ss_saledetail", "saledetailid", "saleid",
+                    goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },
+                        { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "costprice", Amount, "NOT NULL DEFAULT 0" },
+                        { "deliver", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
+                        { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "install", Flag }, { "qift", Flag },
+                        { "salesmanid", Integer }, { "integral", Amount, "NOT NULL DEFAULT 0" } })),
+                { { "referbillid" }, { "referbilltype, referbillid" } }),
+            returnedSubsidyTriggers),
         // The promotions granted on a sale: an item of the promotion dictionary (discid) or, on older bills, a name.
         billLines("ss_discdetail", "discdetailid", "saleid",
             { { "name", Text }, { "amt", Amount, "NOT NULL DEFAULT 0" }, { "discid", Integer } }),
@@ -459,12 +471,12 @@ std::vector<Table> billTables()
             table.totalsOf = &effectiveLines;
             return table;
         }(),
-        // The audited sales of each subsidy scheme whose subsidy, but for what returns took back, is still open to
-        // claims, counted with their subsidy as the database writes them: what a reconciliation's picker of sales
+        // The audited sales of each subsidy scheme whose subsidy is still open to claims after what returns took
+        // back, counted with their subsidy as the database writes them: what a reconciliation's picker of sales
         // opens with is counted from these.
         [] {
             static const KeptTotals openSubsidy { "ss_sale", "saletype", "subsidyamt", "sumsubsidy", "billstate", 1,
-                "%1.billtype = 0 AND %1.saletype IN (1, 2, 3) AND %1.subsidyamt > %1.checkamt" };
+                "%1.billtype = 0 AND %1.saletype IN (1, 2, 3) AND %1.subsidyamt > %1.returnsubsidy + %1.checkamt" };
             Table table { "ss_opensubsidytotal",
                 {
                     { "saletype", Integer, "NOT NULL" },

@@ -6,6 +6,7 @@
 // evolution of existing sets from them.
 
 #include "SchemaCatalog.h"
+#include "SqlDialect.h"
 
 #include <vector>
 
@@ -119,6 +120,9 @@ struct Table
     const char *countedBy = nullptr;
     // The sums this table keeps of another table's rows; it is filled from them where it is made.
     const KeptTotals *totalsOf = nullptr;
+    // Triggers by which the database keeps a column of some table as other rows are written (a sum of them), made
+    // with the table, for the backend given.
+    QStringList (*keepingTriggers)(SqlDialect) = nullptr;
 };
 
 // A view lists its columns so that the catalog and the database agree: they become the view's column list,

@@ -1,4 +1,5 @@
 #include "AccountTableParts.h"
+#include "SchemaDdl.h"
 
 // Subsidy reconciliations as their entry, edit and query forms read them: the audited subsidised sales whose subsidy
 // is still open to claims, the bill heads with the names of what they refer to, and the lines with their sales.
@@ -11,20 +12,11 @@ namespace {
 #define VELTRA_SUBSIDY_KIND_NAME(column)                                                                               \
     "CASE " column " WHEN 1 THEN '家电下乡' WHEN 2 THEN '以旧换新' WHEN 3 THEN '节能补贴' END"
 
-// The subsidy that audited returns took back from the sale `sale` names, by the issue lines its lines quote: each
-// row of a view looks up the returns of each of its own lines by that line (the lines' index of the kind and the
-// line they quote), so that a page of sales reads no other returns, whatever either planner guesses of the returns.
-#define VELTRA_RETURNED_SUBSIDY(sale)                                                                                  \
-    "coalesce((SELECT sum((SELECT sum(r.subsidy) FROM ss_saledetail r JOIN ss_sale h ON h.saleid = r.saleid "          \
-    "WHERE r.referbilltype = 2 AND r.referbillid = q.saledetailid AND h.billstate = 1 AND h.billtype = 1)) "           \
-    "FROM ss_saledetail q WHERE q.saleid = " sale "), 0)"
-
 // The audited issues of the subsidy schemes, `state` naming the bill's state.
 #define VELTRA_SALE_KIND VELTRA_SUBSIDY_KIND_NAME("a.saletype")
-#define VELTRA_SALE_RETURNED VELTRA_RETURNED_SUBSIDY("a.saleid")
 #define VELTRA_CLAIMABLE_SALES(state)                                                                                  \
     "SELECT a.saleid, a.billcode, a.billdate, a.saletype, " VELTRA_SALE_KIND ", a.customerid, c.name, c.tablecode, "   \
-    "a.linkman, a.phone, a.adr, a.subsidyamt, " VELTRA_SALE_RETURNED " + a.checkamt, a.checkamt, a.departmentid, "     \
+    "a.linkman, a.phone, a.adr, a.subsidyamt, a.returnsubsidy + a.checkamt, a.checkamt, a.departmentid, "              \
     "d.name, a.salesmanid, m.name, a.remark FROM ss_sale a LEFT JOIN aa_company c ON a.customerid = c.companyid "      \
     "LEFT JOIN aa_department d ON a.departmentid = d.departmentid LEFT JOIN aa_staff m ON a.salesmanid = m.staffid "   \
     "WHERE " state " = 1 AND a.billtype = 0 AND a.saletype IN (1, 2, 3)"
@@ -43,16 +35,9 @@ Grant reconciliationBalanceReaders()
 View claimableSalesView()
 {
     using enum Kind;
-    // Counted from the sales of a scheme kept counted with their subsidy open but for returns: of the sales that
-    // audited returns quote, read from the returns with what they took back, each takes its own part (whether it is
-    // open with its returns, less whether it was counted without them).
+    // Counted from the sales of each scheme kept counted with their subsidy open.
     static const View::KeptCount openSales { "by_shouldsubsidy>by_baksubsidy", "saletype",
-        "SELECT (SELECT COALESCE(sum(linecount), 0) FROM ss_opensubsidytotal WHERE saletype = ?) + (SELECT "
-        "COALESCE(sum(CASE WHEN s.subsidyamt > t.returned + s.checkamt THEN 1 ELSE 0 END - CASE WHEN s.subsidyamt > "
-        "s.checkamt THEN 1 ELSE 0 END), 0) FROM (SELECT q.saleid, sum(r.subsidy) AS returned FROM ss_saledetail r "
-        "JOIN ss_sale h ON h.saleid = r.saleid JOIN ss_saledetail q ON q.saledetailid = r.referbillid WHERE "
-        "r.referbilltype = 2 AND h.billstate = 1 AND h.billtype = 1 GROUP BY q.saleid) t JOIN ss_sale s ON s.saleid "
-        "= t.saleid WHERE s.billstate = 1 AND s.billtype = 0 AND s.saletype = ? AND s.saletype IN (1, 2, 3))" };
+        "SELECT COALESCE(sum(linecount), 0) FROM ss_opensubsidytotal WHERE saletype = ?" };
     View view { "v_ss_sale_select2",
         {
             { "saleid", Integer, "NOT NULL" },
@@ -142,7 +127,6 @@ View reconciliationView()
 }
 
 #define VELTRA_LINE_SALE_KIND VELTRA_SUBSIDY_KIND_NAME("s.saletype")
-#define VELTRA_LINE_SALE_RETURNED VELTRA_RETURNED_SUBSIDY("a.saleid")
 
 // The lines with their sales as sold and returned (the claims of other bills are not folded in here).
 View reconciliationLinesView()
@@ -169,18 +153,84 @@ View reconciliationLinesView()
         },
         "SELECT a.checkaccountdetailid, a.checkaccountid, a.saleid, a.amt, a.idcard, a.changedocno, a.remark, "
         "s.billcode, s.billdate, " VELTRA_LINE_SALE_KIND ", c.name, s.linkman, s.phone, s.adr, "
-        "coalesce(s.subsidyamt, 0), " VELTRA_LINE_SALE_RETURNED " FROM ss_checkaccountdetail a "
+        "coalesce(s.subsidyamt, 0), coalesce(s.returnsubsidy, 0) FROM ss_checkaccountdetail a "
         "LEFT JOIN ss_sale s ON s.saleid = a.saleid LEFT JOIN aa_company c ON s.customerid = c.companyid",
         reconciliationReaders(), nullptr, {}, {}, "ss_checkaccountdetail" };
 }
-#undef VELTRA_LINE_SALE_RETURNED
 #undef VELTRA_LINE_SALE_KIND
 #undef VELTRA_CLAIMABLE_SALES
-#undef VELTRA_SALE_RETURNED
 #undef VELTRA_SALE_KIND
-#undef VELTRA_RETURNED_SUBSIDY
 #undef VELTRA_SUBSIDY_KIND_NAME
 } // namespace
+
+// The subsidy that audited returns took back from each sale (ss_sale.returnsubsidy), kept by the database as lines
+// and bills are written: a return line quoting a line of the sale (referbilltype 2) counts while its return is
+// audited. Every write that may change it writes the sales it touches again, each only where its sum changed.
+namespace {
+// What the audited returns of the sale `sale` names took back, by the lines they quote.
+QString returnedOf(const QString &sale)
+{
+    return u"COALESCE((SELECT sum(r.subsidy) FROM ss_saledetail q JOIN ss_saledetail r ON r.referbilltype = 2 AND "
+           "r.referbillid = q.saledetailid JOIN ss_sale h ON h.saleid = r.saleid WHERE q.saleid = %1 AND "
+           "h.billstate = 1 AND h.billtype = 1), 0)"_s.arg(sale);
+}
+
+// The sales that `sales` (a select of their keys) names written again where their sum changed.
+QString rewritten(const QString &sales, SqlDialect dialect)
+{
+    const QString sum = returnedOf(u"ss_sale.saleid"_s);
+    return u"UPDATE ss_sale SET returnsubsidy = %1 WHERE saleid IN (%2) AND returnsubsidy %3 %1"_s.arg(
+        sum, sales, dialect == SqlDialect::SQLite ? u"IS NOT"_s : u"IS DISTINCT FROM"_s);
+}
+
+// Of line `row` written: the sale of the line it quotes as a return line, and its own sale where returns quote it.
+QString salesOfLine(const QString &row)
+{
+    return u"SELECT q.saleid FROM ss_saledetail q WHERE q.saledetailid = %1.referbillid AND %1.referbilltype = 2 "
+           "UNION ALL SELECT %1.saleid WHERE EXISTS (SELECT 1 FROM ss_saledetail r WHERE r.referbilltype = 2 AND "
+           "r.referbillid = %1.saledetailid)"_s.arg(row);
+}
+
+// Of bill `row` written: the sales its return lines quote.
+QString salesOfBill(const QString &row)
+{
+    return u"SELECT q.saleid FROM ss_saledetail r JOIN ss_saledetail q ON q.saledetailid = r.referbillid WHERE "
+           "r.saleid = %1.saleid AND r.referbilltype = 2"_s.arg(row);
+}
+} // namespace
+
+QStringList returnedSubsidyTriggers(SqlDialect dialect)
+{
+    const QString lineColumns = u"saledetailid, saleid, subsidy, referbilltype, referbillid"_s;
+    const QString billColumns = u"saleid, billstate, billtype"_s;
+    if (dialect == SqlDialect::PostgreSQL) {
+        const auto function = [&](const QString &name, const QString &sales) {
+            return SchemaDdl::postgresChangeFunction(name, rewritten(sales.arg(u"NEW"_s), dialect),
+                rewritten(sales.arg(u"OLD"_s), dialect),
+                rewritten(sales.arg(u"OLD"_s), dialect) + u";\n        "_s + rewritten(sales.arg(u"NEW"_s), dialect));
+        };
+        return { function(u"ss_saledetail_returned"_s, salesOfLine(u"%1"_s)),
+            u"CREATE OR REPLACE TRIGGER ss_saledetail_returned AFTER INSERT OR DELETE OR UPDATE OF %1 ON ss_saledetail "
+            "FOR EACH ROW EXECUTE FUNCTION ss_saledetail_returned()"_s.arg(lineColumns),
+            function(u"ss_sale_returned"_s, salesOfBill(u"%1"_s)),
+            u"CREATE OR REPLACE TRIGGER ss_sale_returned AFTER INSERT OR DELETE OR UPDATE OF %1 ON ss_sale FOR EACH "
+            "ROW EXECUTE FUNCTION ss_sale_returned()"_s.arg(billColumns) };
+    }
+    QStringList statements;
+    for (const auto &[table, sales, columns] : { std::tuple { u"ss_saledetail"_s, salesOfLine(u"%1"_s), lineColumns },
+             { u"ss_sale"_s, salesOfBill(u"%1"_s), billColumns } }) {
+        statements << u"DROP TRIGGER IF EXISTS %1_returned_insert"_s.arg(table)
+                   << u"CREATE TRIGGER %1_returned_insert AFTER INSERT ON %1 BEGIN %2; END"_s.arg(
+                          table, rewritten(sales.arg(u"NEW"_s), dialect))
+                   << u"DROP TRIGGER IF EXISTS %1_returned_delete"_s.arg(table)
+                   << u"CREATE TRIGGER %1_returned_delete AFTER DELETE ON %1 BEGIN %2; END"_s.arg(
+                          table, rewritten(sales.arg(u"OLD"_s), dialect))
+                   << u"DROP TRIGGER IF EXISTS %1_returned_update"_s.arg(table)
+                   << u"CREATE TRIGGER %1_returned_update AFTER UPDATE OF %2 ON %1 BEGIN %3; %4; END"_s.arg(table,
+                          columns, rewritten(sales.arg(u"OLD"_s), dialect), rewritten(sales.arg(u"NEW"_s), dialect));
+    }
+    return statements;
+}
 
 std::vector<View> subsidyViews()
 {

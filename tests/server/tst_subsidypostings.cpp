@@ -228,10 +228,20 @@ QString SubsidyPostingsTest::faults()
     return {};
 }
 
-// The picker's count of each scheme's open sales, as it opens and searched with an empty keyword, is the number of
-// sales the view lists open.
+// Each sale keeps what its audited returns took back; the picker's count of each scheme's open sales, as it opens
+// and searched with an empty keyword, is the number of sales the view lists open.
 QString SubsidyPostingsTest::pickerCountFaults()
 {
+    const DataSet returned = m_set->select(
+        u"SELECT s.saleid, s.returnsubsidy, coalesce((SELECT sum(r.subsidy) FROM ss_saledetail r JOIN ss_sale h ON "
+        "h.saleid = r.saleid JOIN ss_saledetail q ON q.saledetailid = r.referbillid WHERE h.billstate = 1 AND "
+        "h.billtype = 1 AND r.referbilltype = 2 AND q.saleid = s.saleid), 0) FROM ss_sale s"_s,
+        {}, { {}, ResultColumn::amount(), ResultColumn::amount() });
+    for (int r = 0; r < returned.rowCount(); ++r) {
+        if (returned.value(r, 1).value<Money>() != returned.value(r, 2).value<Money>())
+            return u"sale %1 keeps %2 returned of %3"_s.arg(returned.value(r, 0).toString(),
+                returned.value(r, 1).value<Money>().toString(), returned.value(r, 2).value<Money>().toString());
+    }
     for (int saleType = 0; saleType <= 4; ++saleType) {
         const QString open = u"by_shouldsubsidy>by_baksubsidy and saletype=%1"_s.arg(saleType);
         const int listed = m_set
