@@ -104,27 +104,11 @@ void reportPickerPlans(const ServerProcess &server, int pageSize)
              "by_goodsname", "by_goodsmodal", "by_goodsbrand", "remark", "by_salesman" })
         likes << u"a.%1 like '%联系人99%'"_s.arg(QLatin1String(field));
     const QString searched = open + u" and ("_s + likes.join(u" or "_s) + u')';
-    for (const auto &[what, condition] : { std::pair { u"the opening"_s, open }, { u"the keyword"_s, searched } }) {
-        const RenderedSql page = translator.page(
-            view, u"*"_s, condition, u"orderdetailid desc"_s, pageSize, { u"orderdetailid"_s, false, std::nullopt });
-        const RenderedSql count = translator.count(view, condition);
-        reportPlan(set, what + u"'s page"_s, page);
-        reportPlan(set, what + u"'s count"_s, count);
-        QList<double> pageTimes;
-        QList<double> countTimes;
-        for (int run = 0; run < 5; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            set.select(page.text, page.bindings, page.columns, page.plan);
-            pageTimes << timer.nsecsElapsed() / 1e6;
-            timer.restart();
-            set.scalar(count.text, count.bindings, count.plan);
-            countTimes << timer.nsecsElapsed() / 1e6;
-        }
-        report(u"%1 in the database alone: its page %2 ms, its count %3 ms (medians of 5)"_s.arg(what)
-                   .arg(percentileOf(pageTimes, 50), 0, 'f', 1)
-                   .arg(percentileOf(countTimes, 50), 0, 'f', 1));
-    }
+    for (const auto &[what, condition] : { std::pair { u"the opening"_s, open }, { u"the keyword"_s, searched } })
+        reportPageAndCount(set, what,
+            translator.page(view, u"*"_s, condition, u"orderdetailid desc"_s, pageSize,
+                { u"orderdetailid"_s, false, std::nullopt }),
+            translator.count(view, condition));
 }
 
 void walkPicker(int rows)

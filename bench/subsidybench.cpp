@@ -87,7 +87,8 @@ void fillBill(TForm_SS_Checkaccount &form, int first)
     form.AddSales(sales);
 }
 
-// How the backend reads the first page and the count of the picker's opening and of its empty keyword.
+// How the backend reads the first page and the count of the picker's opening and of its empty keyword, and how long
+// each takes in the database alone.
 void reportOpeningPlans(const ServerProcess &server, int pageSize)
 {
     Database set;
@@ -96,32 +97,10 @@ void reportOpeningPlans(const ServerProcess &server, int pageSize)
     const QString view = u"v_ss_sale_select2 a"_s;
     const QString open = u"by_shouldsubsidy>by_baksubsidy and saletype=1"_s;
     const QString everySale = open + u" and (a.billcode like '%%' or a.by_saletype like '%%')"_s;
-    for (const auto &[what, condition] :
-        { std::pair { u"the opening"_s, open }, { u"an empty keyword"_s, everySale } }) {
-        reportPlan(set, what + u"'s page"_s,
-            translator.page(view, u"*"_s, condition, u"saleid desc"_s, pageSize, { u"saleid"_s, false, std::nullopt }));
-        reportPlan(set, what + u"'s count"_s, translator.count(view, condition));
-    }
-    for (const auto &[what, condition] :
-        { std::pair { u"the opening"_s, open }, { u"an empty keyword"_s, everySale } }) {
-        const RenderedSql page = translator.page(
-            view, u"*"_s, condition, u"saleid desc"_s, pageSize, { u"saleid"_s, false, std::nullopt });
-        const RenderedSql count = translator.count(view, condition);
-        QList<double> pageTimes;
-        QList<double> countTimes;
-        for (int run = 0; run < 5; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            set.select(page.text, page.bindings, page.columns, page.plan);
-            pageTimes << timer.nsecsElapsed() / 1e6;
-            timer.restart();
-            set.scalar(count.text, count.bindings, count.plan);
-            countTimes << timer.nsecsElapsed() / 1e6;
-        }
-        report(u"%1 in the database alone: its page %2 ms, its count %3 ms (medians of 5)"_s.arg(what)
-                   .arg(percentileOf(pageTimes, 50), 0, 'f', 1)
-                   .arg(percentileOf(countTimes, 50), 0, 'f', 1));
-    }
+    for (const auto &[what, condition] : { std::pair { u"the opening"_s, open }, { u"an empty keyword"_s, everySale } })
+        reportPageAndCount(set, what,
+            translator.page(view, u"*"_s, condition, u"saleid desc"_s, pageSize, { u"saleid"_s, false, std::nullopt }),
+            translator.count(view, condition));
 }
 
 void run(ServerProcess &server, int rows)
