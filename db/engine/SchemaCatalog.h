@@ -204,16 +204,16 @@ struct RelationInfo
     // Of a view, another view of the same rows under the same key, read by fewer joins, whose columns are the view's
     // columns of the same names (View::countedIn): a count whose condition names its columns alone is read there.
     QString countedIn = QString();
-    // Of a view, a count of its rows read from what the database keeps (View::keptCount): where a count's condition
-    // is `condition` and `column` equal to a whole number, besides terms that hold for every row, `count` counts
-    // them, each "?" bound to that number.
+    // Of a view, counts of its rows read from what the database keeps (View::keptCounts): where a count's condition
+    // is one's `condition`, with its `column` (if any) equal to a whole number, besides terms that hold for every
+    // row, its `count` counts them, each "?" bound to that number.
     struct KeptCount
     {
         QString condition;
         QString column;
         QString count;
     };
-    std::optional<KeptCount> keptCount = std::nullopt;
+    QList<KeptCount> keptCounts = {};
     // Of a table, the columns that lead an index of every row on both backends (the key's column aside).
     QStringList indexLeads = {};
     // Of a table, the columns indexed with the key after them: the rows holding one value are read from the index in

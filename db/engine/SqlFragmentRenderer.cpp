@@ -2355,7 +2355,7 @@ bool sameTerm(const Node &one, const Node &other, const std::function<const Colu
 std::optional<Piece> Renderer::viewKeptCount(const FromClause &from, const Node *where)
 {
     const RelationInfo *view = m_catalog.relation(from.first.name);
-    if (!where || !view || !view->keptCount || !view->access.columnReads.isEmpty() || m_access.readableRows(*view))
+    if (!where || !view || view->keptCounts.isEmpty() || m_access.readableRows(*view))
         return std::nullopt;
     Scope scope;
     fromClause(from, scope);
@@ -2375,32 +2375,39 @@ std::optional<Piece> Renderer::viewKeptCount(const FromClause &from, const Node 
                    return column && column->notNull;
                });
     };
-    const NodePtr declared = Parser(view->keptCount->condition, QStringLiteral("kept count")).condition();
-    std::vector<const Node *> wanted = andTerms(declared.get());
-    std::optional<qlonglong> number;
-    for (const Node *term : andTerms(where)) {
-        if (alwaysTrue(*term) || everyRowHolds(*term))
-            continue;
-        if (const std::optional<WholeBound> bound = wholeBound(*term); bound && bound->op == u"=" && !number) {
-            const ColumnInfo *column = columnOf(*bound->column);
-            if (column && column->name == view->keptCount->column) {
-                number = bound->value;
+    for (const RelationInfo::KeptCount &kept : view->keptCounts) {
+        const NodePtr declared = Parser(kept.condition, QStringLiteral("kept count")).condition();
+        std::vector<const Node *> wanted = andTerms(declared.get());
+        std::optional<qlonglong> number;
+        bool matches = true;
+        for (const Node *term : andTerms(where)) {
+            if (alwaysTrue(*term) || everyRowHolds(*term))
                 continue;
+            if (const std::optional<WholeBound> bound = wholeBound(*term);
+                bound && bound->op == u"=" && !number && !kept.column.isEmpty()) {
+                const ColumnInfo *column = columnOf(*bound->column);
+                if (column && column->name == kept.column) {
+                    number = bound->value;
+                    continue;
+                }
             }
+            const auto same = std::find_if(wanted.begin(), wanted.end(),
+                [&](const Node *declaredTerm) { return sameTerm(*term, *declaredTerm, columnOf); });
+            if (same == wanted.end()) {
+                matches = false;
+                break;
+            }
+            wanted.erase(same);
         }
-        const auto same = std::find_if(wanted.begin(), wanted.end(),
-            [&](const Node *declaredTerm) { return sameTerm(*term, *declaredTerm, columnOf); });
-        if (same == wanted.end())
-            return std::nullopt;
-        wanted.erase(same);
+        if (!matches || !wanted.empty() || (!kept.column.isEmpty() && !number))
+            continue;
+        Piece count;
+        count.sql = kept.count;
+        for (qsizetype i = count.sql.count(u'?'); i > 0; --i)
+            count.bindings << *number;
+        return count;
     }
-    if (!number || !wanted.empty())
-        return std::nullopt;
-    Piece count;
-    count.sql = view->keptCount->count;
-    for (qsizetype i = count.sql.count(u'?'); i > 0; --i)
-        count.bindings << *number;
-    return count;
+    return std::nullopt;
 }
 
 void Renderer::notePositiveLikes(const Node *where)

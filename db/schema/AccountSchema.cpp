@@ -381,9 +381,9 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
         { .read = view.read, .columnReads = view.columnReads, .rows = view.rows }, SchemaDdl::statesNotNull);
     if (view.countedIn)
         relation.countedIn = QLatin1String(view.countedIn);
-    if (view.keptCount)
-        relation.keptCount = RelationInfo::KeptCount { QString::fromUtf8(view.keptCount->condition),
-            QString::fromUtf8(view.keptCount->column), QString::fromUtf8(view.keptCount->count) };
+    for (const View::KeptCount &kept : view.keptCounts)
+        relation.keptCounts.append({ QString::fromUtf8(kept.condition),
+            kept.column ? QString::fromUtf8(kept.column) : QString(), QString::fromUtf8(kept.count) });
     if (view.someRowsOf) {
         const RelationInfo *table = catalog.relation(QLatin1String(view.someRowsOf));
         // A fault of the declarations, met on the first start.

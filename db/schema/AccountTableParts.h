@@ -57,6 +57,15 @@ Grant turnoverReaders();
 // lines are written (SubsidyViews.cpp).
 QStringList returnedSubsidyTriggers(SqlDialect dialect);
 
+// The lines in use of the order `order` names whose quantity is more than their column `taken` (what sales or
+// purchase orders took over): a count over them.
+#define VELTRA_OPEN_ORDER_LINES(order, taken)                                                                          \
+    "(SELECT count(*) FROM ss_orderdetail d WHERE d.orderid = " order " AND d.useflag = 0 AND d.qty > d." taken ")"
+
+// The triggers that keep each order's counts of open lines (ss_order.saleopenlines, purchaseopenlines) as its lines
+// are written (SalesViews.cpp).
+QStringList openOrderLineTriggers(SqlDialect dialect);
+
 // SystemTables.cpp
 std::vector<Table> settingTables();
 std::vector<Table> rightsTables();

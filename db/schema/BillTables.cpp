@@ -182,6 +182,20 @@ Table withSearches(Table table, std::initializer_list<const char *> columns, std
     return table;
 }
 
+// The orders' open lines of one kind (`totals`, of an ss_order column) summed over the audited orders not ended.
+Table keptOpenOrderLines(const char *name, const KeptTotals &totals)
+{
+    Table table { name,
+        {
+            { "endflag", Integer, "NOT NULL" },
+            { "sumlines", Integer, "NOT NULL DEFAULT 0" },
+            { "linecount", Integer, "NOT NULL DEFAULT 0" },
+        },
+        { { "endflag", true, true }, { "endflag", false, false, true } }, nullptr, { .read = salesOrderReaders() } };
+    table.totalsOf = &totals;
+    return table;
+}
+
 // Of a bill's head and lines, what the line pickers look a keyword for in.
 // `kept`: columns the database keeps, which no save writes.
 Table searchedHead(Table table, std::initializer_list<const char *> keys, const QStringList &kept = {})
@@ -203,6 +217,10 @@ const Column totalAmt { "totalamt", Amount, "NOT NULL DEFAULT 0" };
 
 std::vector<Table> billTables()
 {
+    static const KeptTotals openSaleLines { "ss_order", "endflag", "saleopenlines", "sumlines", "billstate", 1,
+        "%1.endflag = 0" };
+    static const KeptTotals openPurchaseLines { "ss_order", "endflag", "purchaseopenlines", "sumlines", "billstate", 1,
+        "%1.endflag = 0" };
     return {
         // Purchasing.
         searchedHead(billHead("pp_order", "orderid",
@@ -233,13 +251,20 @@ std::vector<Table> billTables()
                          { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
                              { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty,
                              totalAmt, { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
-                             { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text } }),
-            { "customerid", "salesmanid" }),
-        searchedLines(withIndexes(
-            goodsLines("ss_orderdetail", "orderdetailid", "orderid",
-                goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
-                    { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
-            { { .columns = "orderid", .where = "notqty > 0" } })),
+                             { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text },
+                             // Its lines in use that a sale and a purchase order may still take over, kept by the
+                             // database (openOrderLineTriggers).
+                             { "saleopenlines", Integer, "NOT NULL DEFAULT 0", Stored, 0,
+                                 VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "referqty") },
+                             { "purchaseopenlines", Integer, "NOT NULL DEFAULT 0", Stored, 0,
+                                 VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "purchaseqty") } }),
+            { "customerid", "salesmanid" }, { u"saleopenlines"_s, u"purchaseopenlines"_s }),
+        searchedLines(withIndexes(goodsLines("ss_orderdetail", "orderdetailid", "orderid",
+                                      goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
+                                          { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag },
+                                          { "awoke", Flag } })),
+                          { { .columns = "orderid", .where = "notqty > 0" } }),
+            openOrderLineTriggers),
         // The sales and turnover reports read the audited sales of a period by their bill or audit date. As on
         // orders, a whole-bill discount left out is none: 1.
         searchedHead(
@@ -471,6 +496,10 @@ std::vector<Table> billTables()
             table.totalsOf = &effectiveLines;
             return table;
         }(),
+        // The lines of audited orders not ended that a sale and a purchase order may still take over, summed from
+        // the orders' own counts as the database writes them: what 引用销售订单 opens with is counted from these.
+        keptOpenOrderLines("ss_ordersaletotal", openSaleLines),
+        keptOpenOrderLines("ss_orderpurchasetotal", openPurchaseLines),
         // The audited sales of each subsidy scheme whose subsidy is still open to claims after what returns took
         // back, counted with their subsidy as the database writes them: what a reconciliation's picker of sales
         // opens with is counted from these.

@@ -108,3 +108,22 @@ QString SchemaDdl::fillKeptTotals(const Table &table)
         QLatin1String(table.name), keyList, QLatin1String(totals.sum), QLatin1String(totals.summed), source,
         QLatin1String(totals.flag), QString::number(totals.flagValue), rowCondition(totals, source));
 }
+
+QStringList SchemaDdl::rowWriteTriggers(const QString &table, const QString &columns, const QString &purpose,
+    const std::function<QString(const QString &row)> &written, SqlDialect dialect)
+{
+    const QString name = table + u'_' + purpose;
+    if (dialect == SqlDialect::PostgreSQL) {
+        return { postgresChangeFunction(name, written(u"NEW"_s), written(u"OLD"_s),
+                     written(u"OLD"_s) + u";\n        "_s + written(u"NEW"_s)),
+            u"CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 FOR EACH ROW EXECUTE FUNCTION "
+            "%1()"_s.arg(name, columns, table) };
+    }
+    return { u"DROP TRIGGER IF EXISTS %1_insert"_s.arg(name),
+        u"CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3; END"_s.arg(name, table, written(u"NEW"_s)),
+        u"DROP TRIGGER IF EXISTS %1_delete"_s.arg(name),
+        u"CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3; END"_s.arg(name, table, written(u"OLD"_s)),
+        u"DROP TRIGGER IF EXISTS %1_update"_s.arg(name),
+        u"CREATE TRIGGER %1_update AFTER UPDATE OF %2 ON %3 BEGIN %4; %5; END"_s.arg(
+            name, columns, table, written(u"OLD"_s), written(u"NEW"_s)) };
+}

@@ -1,4 +1,5 @@
 #include "AccountTableParts.h"
+#include "SchemaDdl.h"
 
 // Sales orders and sales bills as their query lists, editors, pickers and the customer's history read them: the head
 // with the names and codes of what it refers to, the goods lines with their goods, the promotion items with their
@@ -188,7 +189,10 @@ View openOrderLinesView()
             }),
         VELTRA_ORDER_LINES_SELECT("h.billstate = 1"), salesOrderReaders(),
         VELTRA_ORDER_LINES_SELECT("+h.billstate = 1"), {}, { { { u"by_customerbalance"_s }, partnerBalanceReaders() } },
-        nullptr, "ss_orderdetail" };
+        nullptr, "ss_orderdetail", nullptr,
+        // What a sale and a purchase order open with, counted from the orders' counts.
+        { { "qty>referqty", nullptr, "SELECT COALESCE(sum(sumlines), 0) FROM ss_ordersaletotal" },
+            { "qty>purchaseqty", nullptr, "SELECT COALESCE(sum(sumlines), 0) FROM ss_orderpurchasetotal" } } };
 }
 } // namespace
 
@@ -212,6 +216,22 @@ View openOrderLinesView()
     "LEFT JOIN aa_chargetype ct ON h.chargetypeid = ct.chargetypeid "                                                  \
     "LEFT JOIN aa_invoice i ON h.invoiceid = i.invoiceid "                                                             \
     "LEFT JOIN aa_goodstype t ON g.goodstypeid = t.goodstypeid"
+
+// Each line written counts the open lines of its order again (of the order it was on and of the one it is on), and
+// writes the order only where a count changed.
+QStringList openOrderLineTriggers(SqlDialect dialect)
+{
+    const QString differs = dialect == SqlDialect::SQLite ? u"IS NOT"_s : u"IS DISTINCT FROM"_s;
+    return SchemaDdl::rowWriteTriggers(
+        u"ss_orderdetail"_s, u"orderid, qty, referqty, purchaseqty, useflag"_s, u"open"_s,
+        [&](const QString &row) {
+            const QString sale = QStringLiteral(VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "referqty"));
+            const QString purchase = QStringLiteral(VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "purchaseqty"));
+            return u"UPDATE ss_order SET saleopenlines = %1, purchaseopenlines = %2 WHERE orderid = %3.orderid AND "
+                   "(saleopenlines %4 %1 OR purchaseopenlines %4 %2)"_s.arg(sale, purchase, row, differs);
+        },
+        dialect);
+}
 
 std::vector<View> salesViews()
 {

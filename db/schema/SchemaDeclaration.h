@@ -150,16 +150,16 @@ struct View
     // names hold, read by fewer joins (those left out each add at most one row, by its key, to a row): a count of
     // this view's rows whose condition names only those columns counts that view's rows instead.
     const char *countedIn = nullptr;
-    // A count of the view's rows that reads what the database keeps instead of the rows (kept totals, say): where a
-    // count's condition is `condition` (as a client writes it) and `column` equal to a whole number, besides terms
-    // that hold for every row, `count` counts them, each "?" standing for that number.
+    // Counts of the view's rows that read what the database keeps instead of the rows (kept totals, say): where a
+    // count's condition is one's `condition` (as a client writes it), with its `column` (if any) equal to a whole
+    // number, besides terms that hold for every row, its `count` counts them, each "?" standing for that number.
     struct KeptCount
     {
         const char *condition;
         const char *column;
         const char *count;
     };
-    const KeptCount *keptCount = nullptr;
+    std::vector<KeptCount> keptCounts = {};
 };
 
 // A key column of a bill or line that names a row of a directory: every write of it must name a row that exists

@@ -35,9 +35,6 @@ Grant reconciliationBalanceReaders()
 View claimableSalesView()
 {
     using enum Kind;
-    // Counted from the sales of each scheme kept counted with their subsidy open.
-    static const View::KeptCount openSales { "by_shouldsubsidy>by_baksubsidy", "saletype",
-        "SELECT COALESCE(sum(linecount), 0) FROM ss_opensubsidytotal WHERE saletype = ?" };
     View view { "v_ss_sale_select2",
         {
             { "saleid", Integer, "NOT NULL" },
@@ -63,7 +60,9 @@ View claimableSalesView()
         VELTRA_CLAIMABLE_SALES("a.billstate"), saleReaders(),
         // SQLite reads the rows of a page by their keys, not every audited bill through the index of the states.
         VELTRA_CLAIMABLE_SALES("+a.billstate"), {}, {}, nullptr, "ss_sale" };
-    view.keptCount = &openSales;
+    // Counted from the sales of each scheme kept counted with their subsidy open.
+    view.keptCounts = { { "by_shouldsubsidy>by_baksubsidy", "saletype",
+        "SELECT COALESCE(sum(linecount), 0) FROM ss_opensubsidytotal WHERE saletype = ?" } };
     return view;
 }
 
@@ -201,35 +200,12 @@ QString salesOfBill(const QString &row)
 
 QStringList returnedSubsidyTriggers(SqlDialect dialect)
 {
-    const QString lineColumns = u"saledetailid, saleid, subsidy, referbilltype, referbillid"_s;
-    const QString billColumns = u"saleid, billstate, billtype"_s;
-    if (dialect == SqlDialect::PostgreSQL) {
-        const auto function = [&](const QString &name, const QString &sales) {
-            return SchemaDdl::postgresChangeFunction(name, rewritten(sales.arg(u"NEW"_s), dialect),
-                rewritten(sales.arg(u"OLD"_s), dialect),
-                rewritten(sales.arg(u"OLD"_s), dialect) + u";\n        "_s + rewritten(sales.arg(u"NEW"_s), dialect));
-        };
-        return { function(u"ss_saledetail_returned"_s, salesOfLine(u"%1"_s)),
-            u"CREATE OR REPLACE TRIGGER ss_saledetail_returned AFTER INSERT OR DELETE OR UPDATE OF %1 ON ss_saledetail "
-            "FOR EACH ROW EXECUTE FUNCTION ss_saledetail_returned()"_s.arg(lineColumns),
-            function(u"ss_sale_returned"_s, salesOfBill(u"%1"_s)),
-            u"CREATE OR REPLACE TRIGGER ss_sale_returned AFTER INSERT OR DELETE OR UPDATE OF %1 ON ss_sale FOR EACH "
-            "ROW EXECUTE FUNCTION ss_sale_returned()"_s.arg(billColumns) };
-    }
-    QStringList statements;
-    for (const auto &[table, sales, columns] : { std::tuple { u"ss_saledetail"_s, salesOfLine(u"%1"_s), lineColumns },
-             { u"ss_sale"_s, salesOfBill(u"%1"_s), billColumns } }) {
-        statements << u"DROP TRIGGER IF EXISTS %1_returned_insert"_s.arg(table)
-                   << u"CREATE TRIGGER %1_returned_insert AFTER INSERT ON %1 BEGIN %2; END"_s.arg(
-                          table, rewritten(sales.arg(u"NEW"_s), dialect))
-                   << u"DROP TRIGGER IF EXISTS %1_returned_delete"_s.arg(table)
-                   << u"CREATE TRIGGER %1_returned_delete AFTER DELETE ON %1 BEGIN %2; END"_s.arg(
-                          table, rewritten(sales.arg(u"OLD"_s), dialect))
-                   << u"DROP TRIGGER IF EXISTS %1_returned_update"_s.arg(table)
-                   << u"CREATE TRIGGER %1_returned_update AFTER UPDATE OF %2 ON %1 BEGIN %3; %4; END"_s.arg(table,
-                          columns, rewritten(sales.arg(u"OLD"_s), dialect), rewritten(sales.arg(u"NEW"_s), dialect));
-    }
-    return statements;
+    return SchemaDdl::rowWriteTriggers(
+               u"ss_saledetail"_s, u"saledetailid, saleid, subsidy, referbilltype, referbillid"_s, u"returned"_s,
+               [dialect](const QString &row) { return rewritten(salesOfLine(row), dialect); }, dialect)
+        + SchemaDdl::rowWriteTriggers(
+            u"ss_sale"_s, u"saleid, billstate, billtype"_s, u"returned"_s,
+            [dialect](const QString &row) { return rewritten(salesOfBill(row), dialect); }, dialect);
 }
 
 std::vector<View> subsidyViews()
