@@ -53,6 +53,12 @@ Grant rebateReaders();
 Grant taskReaders();
 Grant turnoverReaders();
 
+// What the audited returns of the sale `sale` names took back of its subsidy, by the lines they quote.
+#define VELTRA_RETURNED_SUBSIDY(sale)                                                                                  \
+    "COALESCE((SELECT sum(r.subsidy) FROM ss_saledetail q JOIN ss_saledetail r ON r.referbilltype = 2 AND "            \
+    "r.referbillid = q.saledetailid JOIN ss_sale h ON h.saleid = r.saleid WHERE q.saleid = " sale " AND "              \
+    "h.billstate = 1 AND h.billtype = 1), 0)"
+
 // The triggers that keep each sale's subsidy taken back by audited returns (ss_sale.returnsubsidy) as sales and their
 // lines are written (SubsidyViews.cpp).
 QStringList returnedSubsidyTriggers(SqlDialect dialect);

@@ -283,9 +283,7 @@ std::vector<Table> billTables()
                         // What audited returns took back of the subsidy, kept by the database
                         // (returnedSubsidyTriggers).
                         { "returnsubsidy", Amount, "NOT NULL DEFAULT 0", Stored, 0,
-                            "COALESCE((SELECT sum(r.subsidy) FROM ss_saledetail q JOIN ss_saledetail r ON "
-                            "r.referbilltype = 2 AND r.referbillid = q.saledetailid JOIN ss_sale h ON h.saleid = "
-                            "r.saleid WHERE q.saleid = ss_sale.saleid AND h.billstate = 1 AND h.billtype = 1), 0)" } }),
+                            VELTRA_RETURNED_SUBSIDY("ss_sale.saleid") } }),
                 { { "billstate, billdate" }, { "billstate, empdate" } }),
             { "customerid", "salesmanid" }, { u"returnsubsidy"_s }),
         // The returns of a sale's lines are found by the lines they quote (the subsidy they take back), also where a

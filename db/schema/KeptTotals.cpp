@@ -110,20 +110,38 @@ QString SchemaDdl::fillKeptTotals(const Table &table)
 }
 
 QStringList SchemaDdl::rowWriteTriggers(const QString &table, const QString &columns, const QString &purpose,
-    const std::function<QString(const QString &row)> &written, SqlDialect dialect)
+    const std::function<QString(const QString &rows)> &written, SqlDialect dialect)
 {
     const QString name = table + u'_' + purpose;
     if (dialect == SqlDialect::PostgreSQL) {
-        return { postgresChangeFunction(name, written(u"NEW"_s), written(u"OLD"_s),
-                     written(u"OLD"_s) + u";\n        "_s + written(u"NEW"_s)),
-            u"CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 FOR EACH ROW EXECUTE FUNCTION "
-            "%1()"_s.arg(name, columns, table) };
+        // Once per statement, over the rows it wrote: a statement of many rows is one write of what they touch. A
+        // statement that wrote no row (one that a write of these triggers made, say) runs nothing.
+        const auto of = [&](const QString &rows) {
+            return u"IF EXISTS (SELECT 1 FROM %1) THEN\n            %2;\n        END IF"_s.arg(rows, written(rows));
+        };
+        return { postgresChangeFunction(
+                     name, of(u"added"_s), of(u"removed"_s), of(u"removed"_s) + u";\n        "_s + of(u"added"_s)),
+            u"CREATE OR REPLACE TRIGGER %1_insert AFTER INSERT ON %2 REFERENCING NEW TABLE AS added FOR EACH "
+            "STATEMENT EXECUTE FUNCTION %1()"_s.arg(name, table),
+            u"CREATE OR REPLACE TRIGGER %1_delete AFTER DELETE ON %2 REFERENCING OLD TABLE AS removed FOR EACH "
+            "STATEMENT EXECUTE FUNCTION %1()"_s.arg(name, table),
+            u"CREATE OR REPLACE TRIGGER %1_update AFTER UPDATE ON %2 REFERENCING OLD TABLE AS removed NEW TABLE AS "
+            "added FOR EACH STATEMENT EXECUTE FUNCTION %1()"_s.arg(name, table) };
     }
+    // SQLite has row triggers only: the row written as a select of its columns.
+    const auto rowOf = [&](const QString &row) {
+        QStringList named;
+        for (const QString &column : columns.split(u',')) {
+            const QString trimmed = column.trimmed();
+            named.append(u"%1.%2 AS %2"_s.arg(row, trimmed));
+        }
+        return u"(SELECT "_s + named.join(u", "_s) + u')';
+    };
     return { u"DROP TRIGGER IF EXISTS %1_insert"_s.arg(name),
-        u"CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3; END"_s.arg(name, table, written(u"NEW"_s)),
+        u"CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3; END"_s.arg(name, table, written(rowOf(u"NEW"_s))),
         u"DROP TRIGGER IF EXISTS %1_delete"_s.arg(name),
-        u"CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3; END"_s.arg(name, table, written(u"OLD"_s)),
+        u"CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3; END"_s.arg(name, table, written(rowOf(u"OLD"_s))),
         u"DROP TRIGGER IF EXISTS %1_update"_s.arg(name),
         u"CREATE TRIGGER %1_update AFTER UPDATE OF %2 ON %3 BEGIN %4; %5; END"_s.arg(
-            name, columns, table, written(u"OLD"_s), written(u"NEW"_s)) };
+            name, columns, table, written(rowOf(u"OLD"_s)), written(rowOf(u"NEW"_s))) };
 }

@@ -217,18 +217,19 @@ View openOrderLinesView()
     "LEFT JOIN aa_invoice i ON h.invoiceid = i.invoiceid "                                                             \
     "LEFT JOIN aa_goodstype t ON g.goodstypeid = t.goodstypeid"
 
-// Each line written counts the open lines of its order again (of the order it was on and of the one it is on), and
-// writes the order only where a count changed.
+// The lines written count the open lines of their orders again (of the orders they were on and of those they are
+// on), which are written only where a count changed.
 QStringList openOrderLineTriggers(SqlDialect dialect)
 {
     const QString differs = dialect == SqlDialect::SQLite ? u"IS NOT"_s : u"IS DISTINCT FROM"_s;
     return SchemaDdl::rowWriteTriggers(
         u"ss_orderdetail"_s, u"orderid, qty, referqty, purchaseqty, useflag"_s, u"open"_s,
-        [&](const QString &row) {
+        [&](const QString &rows) {
             const QString sale = QStringLiteral(VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "referqty"));
             const QString purchase = QStringLiteral(VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "purchaseqty"));
-            return u"UPDATE ss_order SET saleopenlines = %1, purchaseopenlines = %2 WHERE orderid = %3.orderid AND "
-                   "(saleopenlines %4 %1 OR purchaseopenlines %4 %2)"_s.arg(sale, purchase, row, differs);
+            return u"UPDATE ss_order SET saleopenlines = %1, purchaseopenlines = %2 WHERE orderid IN (SELECT "
+                   "x.orderid FROM %3 x) AND (saleopenlines %4 %1 OR purchaseopenlines %4 %2)"_s.arg(
+                       sale, purchase, rows, differs);
         },
         dialect);
 }

@@ -89,11 +89,11 @@ QStringList rowCountTriggers(const SchemaDeclaration::Table &table, SqlDialect d
 QString postgresChangeFunction(
     const QString &name, const QString &onInsert, const QString &onDelete, const QString &onUpdate);
 
-// Row triggers "<table>_<purpose>…" on `table` that run, after each insert, delete and update of `columns`
-// (comma-separated), the statement `written` makes of the row written ("NEW" or "OLD"; an update runs the old row's
-// and then the new row's).
+// Triggers "<table>_<purpose>…" on `table` that run, after each insert, delete and update (on SQLite of `columns`,
+// comma-separated), the statement `written` makes of the rows written: a table expression of those columns (the
+// statement's rows on PostgreSQL, the row on SQLite); an update runs it of the rows as they were and as they are.
 QStringList rowWriteTriggers(const QString &table, const QString &columns, const QString &purpose,
-    const std::function<QString(const QString &row)> &written, SqlDialect dialect);
+    const std::function<QString(const QString &rows)> &written, SqlDialect dialect);
 
 // Replaces the objects that keep the sums of a table that keeps totals of another's rows (Table::totalsOf) on every
 // write of that other table; empty for any other table.

@@ -166,35 +166,28 @@ View reconciliationLinesView()
 // and bills are written: a return line quoting a line of the sale (referbilltype 2) counts while its return is
 // audited. Every write that may change it writes the sales it touches again, each only where its sum changed.
 namespace {
-// What the audited returns of the sale `sale` names took back, by the lines they quote.
-QString returnedOf(const QString &sale)
-{
-    return u"COALESCE((SELECT sum(r.subsidy) FROM ss_saledetail q JOIN ss_saledetail r ON r.referbilltype = 2 AND "
-           "r.referbillid = q.saledetailid JOIN ss_sale h ON h.saleid = r.saleid WHERE q.saleid = %1 AND "
-           "h.billstate = 1 AND h.billtype = 1), 0)"_s.arg(sale);
-}
-
 // The sales that `sales` (a select of their keys) names written again where their sum changed.
 QString rewritten(const QString &sales, SqlDialect dialect)
 {
-    const QString sum = returnedOf(u"ss_sale.saleid"_s);
+    const QString sum = QStringLiteral(VELTRA_RETURNED_SUBSIDY("ss_sale.saleid"));
     return u"UPDATE ss_sale SET returnsubsidy = %1 WHERE saleid IN (%2) AND returnsubsidy %3 %1"_s.arg(
         sum, sales, dialect == SqlDialect::SQLite ? u"IS NOT"_s : u"IS DISTINCT FROM"_s);
 }
 
-// Of line `row` written: the sale of the line it quotes as a return line, and its own sale where returns quote it.
-QString salesOfLine(const QString &row)
+// Of lines `rows` written: the sales of the lines they quote as return lines, and their own sales where returns quote
+// them.
+QString salesOfLines(const QString &rows)
 {
-    return u"SELECT q.saleid FROM ss_saledetail q WHERE q.saledetailid = %1.referbillid AND %1.referbilltype = 2 "
-           "UNION ALL SELECT %1.saleid WHERE EXISTS (SELECT 1 FROM ss_saledetail r WHERE r.referbilltype = 2 AND "
-           "r.referbillid = %1.saledetailid)"_s.arg(row);
+    return u"SELECT q.saleid FROM %1 x JOIN ss_saledetail q ON q.saledetailid = x.referbillid WHERE "
+           "x.referbilltype = 2 UNION ALL SELECT x.saleid FROM %1 x WHERE EXISTS (SELECT 1 FROM ss_saledetail r WHERE "
+           "r.referbilltype = 2 AND r.referbillid = x.saledetailid)"_s.arg(rows);
 }
 
-// Of bill `row` written: the sales its return lines quote.
-QString salesOfBill(const QString &row)
+// Of bills `rows` written: the sales their return lines quote.
+QString salesOfBills(const QString &rows)
 {
-    return u"SELECT q.saleid FROM ss_saledetail r JOIN ss_saledetail q ON q.saledetailid = r.referbillid WHERE "
-           "r.saleid = %1.saleid AND r.referbilltype = 2"_s.arg(row);
+    return u"SELECT q.saleid FROM %1 x JOIN ss_saledetail r ON r.saleid = x.saleid JOIN ss_saledetail q ON "
+           "q.saledetailid = r.referbillid WHERE r.referbilltype = 2"_s.arg(rows);
 }
 } // namespace
 
@@ -202,10 +195,10 @@ QStringList returnedSubsidyTriggers(SqlDialect dialect)
 {
     return SchemaDdl::rowWriteTriggers(
                u"ss_saledetail"_s, u"saledetailid, saleid, subsidy, referbilltype, referbillid"_s, u"returned"_s,
-               [dialect](const QString &row) { return rewritten(salesOfLine(row), dialect); }, dialect)
+               [dialect](const QString &rows) { return rewritten(salesOfLines(rows), dialect); }, dialect)
         + SchemaDdl::rowWriteTriggers(
             u"ss_sale"_s, u"saleid, billstate, billtype"_s, u"returned"_s,
-            [dialect](const QString &row) { return rewritten(salesOfBill(row), dialect); }, dialect);
+            [dialect](const QString &rows) { return rewritten(salesOfBills(rows), dialect); }, dialect);
 }
 
 std::vector<View> subsidyViews()
