@@ -221,15 +221,22 @@ View openOrderLinesView()
 // on), which are written only where a count changed.
 QStringList openOrderLineTriggers(SqlDialect dialect)
 {
-    const QString differs = dialect == SqlDialect::SQLite ? u"IS NOT"_s : u"IS DISTINCT FROM"_s;
     return SchemaDdl::rowWriteTriggers(
         u"ss_orderdetail"_s, u"orderid, qty, referqty, purchaseqty, useflag"_s, u"open"_s,
-        [&](const QString &rows) {
+        [dialect](const QString &rows) {
+            // PostgreSQL counts only the orders written, from them.
+            if (dialect == SqlDialect::PostgreSQL)
+                return u"UPDATE ss_order SET saleopenlines = t.sale, purchaseopenlines = t.purchase FROM (SELECT "
+                       "c.orderid, %1 AS sale, %2 AS purchase FROM (SELECT DISTINCT x.orderid FROM %3 x) c) t WHERE "
+                       "ss_order.orderid = t.orderid AND (ss_order.saleopenlines IS DISTINCT FROM t.sale OR "
+                       "ss_order.purchaseopenlines IS DISTINCT FROM t.purchase)"_s.arg(
+                           QStringLiteral(VELTRA_OPEN_ORDER_LINES("c.orderid", "referqty")),
+                           QStringLiteral(VELTRA_OPEN_ORDER_LINES("c.orderid", "purchaseqty")), rows);
             const QString sale = QStringLiteral(VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "referqty"));
             const QString purchase = QStringLiteral(VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "purchaseqty"));
             return u"UPDATE ss_order SET saleopenlines = %1, purchaseopenlines = %2 WHERE orderid IN (SELECT "
-                   "x.orderid FROM %3 x) AND (saleopenlines %4 %1 OR purchaseopenlines %4 %2)"_s.arg(
-                       sale, purchase, rows, differs);
+                   "x.orderid FROM %3 x) AND (saleopenlines IS NOT %1 OR purchaseopenlines IS NOT %2)"_s.arg(
+                       sale, purchase, rows);
         },
         dialect);
 }

@@ -166,12 +166,16 @@ View reconciliationLinesView()
 // and bills are written: a return line quoting a line of the sale (referbilltype 2) counts while its return is
 // audited. Every write that may change it writes the sales it touches again, each only where its sum changed.
 namespace {
-// The sales that `sales` (a select of their keys) names written again where their sum changed.
+// The sales that `sales` (a select of their keys) names written again where their sum changed. PostgreSQL sums only
+// those sales, from them.
 QString rewritten(const QString &sales, SqlDialect dialect)
 {
+    if (dialect == SqlDialect::PostgreSQL)
+        return u"UPDATE ss_sale SET returnsubsidy = t.returned FROM (SELECT c.saleid, %1 AS returned FROM (SELECT "
+               "DISTINCT saleid FROM (%2) k) c) t WHERE ss_sale.saleid = t.saleid AND ss_sale.returnsubsidy IS "
+               "DISTINCT FROM t.returned"_s.arg(QStringLiteral(VELTRA_RETURNED_SUBSIDY("c.saleid")), sales);
     const QString sum = QStringLiteral(VELTRA_RETURNED_SUBSIDY("ss_sale.saleid"));
-    return u"UPDATE ss_sale SET returnsubsidy = %1 WHERE saleid IN (%2) AND returnsubsidy %3 %1"_s.arg(
-        sum, sales, dialect == SqlDialect::SQLite ? u"IS NOT"_s : u"IS DISTINCT FROM"_s);
+    return u"UPDATE ss_sale SET returnsubsidy = %1 WHERE saleid IN (%2) AND returnsubsidy IS NOT %1"_s.arg(sum, sales);
 }
 
 // Of lines `rows` written: the sales of the lines they quote as return lines, and their own sales where returns quote
