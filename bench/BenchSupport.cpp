@@ -207,3 +207,25 @@ void reportPlan(Database &set, const QString &what, RenderedSql statement)
     for (int r = 0; r < steps.rowCount(); ++r)
         report(u"    "_s + steps.value(r, int(steps.fields().size()) - 1).toString());
 }
+
+void reportPageAndCount(Database &set, const QString &what, RenderedSql page, RenderedSql count)
+{
+    reportPlan(set, what + u"'s page"_s, page);
+    reportPlan(set, what + u"'s count"_s, count);
+    LineSearches::resolve(set, page);
+    LineSearches::resolve(set, count);
+    QList<double> pageTimes;
+    QList<double> countTimes;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        set.select(page.text, page.bindings, page.columns, page.plan);
+        pageTimes << timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        set.scalar(count.text, count.bindings, count.plan);
+        countTimes << timer.nsecsElapsed() / 1e6;
+    }
+    report(u"%1 in the database alone: its page %2 ms, its count %3 ms (medians of 5)"_s.arg(what)
+               .arg(percentileOf(pageTimes, 50), 0, 'f', 1)
+               .arg(percentileOf(countTimes, 50), 0, 'f', 1));
+}

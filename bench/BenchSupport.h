@@ -52,6 +52,9 @@ void remakeRowUpkeep(Database &set);
 // PostgreSQL, EXPLAIN QUERY PLAN on SQLite), with the statement as it runs: its values written in, as EXPLAIN takes
 // no bound values on PostgreSQL (they are the bench's own).
 void reportPlan(Database &set, const QString &what, RenderedSql statement);
+// Reports how a list's page and count, as the translator wrote them, run (reportPlan) and how long each takes in the
+// database alone: "<what> in the database alone: its page P ms, its count C ms (medians of 5)".
+void reportPageAndCount(Database &set, const QString &what, RenderedSql page, RenderedSql count);
 
 // Processor numbers from a list like "6", "6,7" or "4-5"; empty when the text is empty or not such a list.
 QList<int> processorList(const QString &text);

@@ -3,14 +3,16 @@
 // opening on today's orders, each paging button, the period 全部业务 and a customer search over every order; the
 // picker opening on the lines still to be sold and a keyword search over them; then 审核 of a new order of 20 lines
 // with an advance from 销售订单 (the bill entry template), saved and audited in one request, timed from the request
-// to the reply. Prints the figures; asserts nothing. Runs on the backend CTest's variables choose
-// (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
+// to the reply; with how the backend runs the picker's statements. Prints the figures; asserts nothing. Runs on the
+// backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   salesorderbench [rows]      (default 1000000)
 
+#include "AccountSchema.h"
 #include "BenchSupport.h"
 #include "ClientFixture.h"
 #include "Database.h"
 #include "FormBench.h"
+#include "SqlFragmentTranslator.h"
 #include "WireRequests.h"
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
@@ -88,6 +90,27 @@ void walkList(int rows)
     });
 }
 
+// How the backend reads the first page and the count of the line picker's opening and of its keyword search, and
+// how long each takes in the database alone.
+void reportPickerPlans(const ServerProcess &server, int pageSize)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), set.dialect(), Caller::server());
+    const QString view = u"v_ss_order_select1 a"_s;
+    const QString open = u"qty>referqty"_s;
+    QStringList likes;
+    for (const char *field : { "billcode", "linkman", "phone", "adr", "by_customer", "by_customercode", "by_goodsno",
+             "by_goodsname", "by_goodsmodal", "by_goodsbrand", "remark", "by_salesman" })
+        likes << u"a.%1 like '%联系人99%'"_s.arg(QLatin1String(field));
+    const QString searched = open + u" and ("_s + likes.join(u" or "_s) + u')';
+    for (const auto &[what, condition] : { std::pair { u"the opening"_s, open }, { u"the keyword"_s, searched } })
+        reportPageAndCount(set, what,
+            translator.page(view, u"*"_s, condition, u"orderdetailid desc"_s, pageSize,
+                { u"orderdetailid"_s, false, std::nullopt }),
+            translator.count(view, condition));
+}
+
 void walkPicker(int rows)
 {
     QElapsedTimer made;
@@ -137,6 +160,7 @@ void run(const ServerProcess &server, int rows)
         u"%1 sales orders, %2 of today"_s.arg(rows).arg(qMin(rows, todaysOrders)), [&] { fillOrders(server, rows); });
     walkList(rows);
     walkPicker(rows);
+    reportPickerPlans(server, 30);
     timeAudits();
 }
 }

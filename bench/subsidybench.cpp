@@ -1,14 +1,18 @@
-// 引用销售单 of 对帐开单 (the sales with open subsidy) over 10,000 and then 1,000,000 audited 家电下乡 sales, driven
-// headless against a real server on the backend the environment chooses (VELTRA_TEST_BACKEND): the time from each
-// action to the drawn rows for opening and for keyword searches; then a reconciliation of 50 sales saved by 保存新增
-// and one saved and audited by 审核. Prints the figures; asserts nothing.
+// 引用销售单 of 对帐开单 (the sales with open subsidy) over 10,000 and then 1,000,000 audited 家电下乡 sales, one in a
+// hundred returned (every other one of those wholly) and one in fifty claimed in part, driven headless against a real
+// server on the backend the environment chooses (VELTRA_TEST_BACKEND): the time from each action to the drawn rows
+// for opening and for keyword searches, with how the backend runs the opening's page and count; then a
+// reconciliation of 50 sales saved by 保存新增 and one saved and audited by 审核. Prints the figures; asserts
+// nothing.
 //   subsidybench [rows]      (default 1000000)
 
+#include "AccountSchema.h"
 #include "BenchSupport.h"
 #include "ClientFixture.h"
 #include "Database.h"
 #include "FormBench.h"
 #include "ModalAnswers.h"
+#include "SqlFragmentTranslator.h"
 #include "money/Ss_checkaccount.h"
 #include "money/Ss_sale_select2.h"
 #include "templates/WorkOrderLookup.h"
@@ -23,7 +27,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int firstId = 100001;
 
-// Audited 家电下乡 issues 1..count of subsidy 100 each (one line), for 10,000 customers, and one counterparty.
+// Audited 家电下乡 issues 1..count of subsidy 100 each (one line), for 10,000 customers, and one counterparty; past
+// the first 200, which the bills below claim, every hundredth issue returned by an audited return (count + i / 100)
+// of subsidy 30, or of all 100 where i is a multiple of 200, and every fiftieth else claimed 20 already.
 void fillSubsidisedSales(const ServerProcess &server, int count)
 {
     Database set;
@@ -50,6 +56,17 @@ void fillSubsidisedSales(const ServerProcess &server, int count)
         { firstId });
     set.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, qty, subsidy) "_s + numbers(count) + u"SELECT i, i, "_s
         + amountLiteral(set, 1) + u", "_s + amountLiteral(set, 100) + u" FROM n"_s);
+    set.exec(
+        u"UPDATE ss_sale SET checkamt = "_s + amountLiteral(set, 20) + u" WHERE saleid % 50 = 25 AND saleid > 200"_s);
+    set.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, saletype, customerid) "_s
+            + numbers(count / 100)
+            + u"SELECT ? + i, 'TH' || i, '2026-11-02', 1, 1, 0, ? + i % 10000 FROM n WHERE i > 2"_s,
+        { count, firstId });
+    set.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, qty, subsidy, referbilltype, referbillid) "_s
+            + numbers(count / 100) + u"SELECT ? + i, ? + i, "_s + amountLiteral(set, 1)
+            + u", CASE WHEN i % 2 = 0 THEN "_s + amountLiteral(set, 100) + u" ELSE "_s + amountLiteral(set, 30)
+            + u" END, 2, i * 100 FROM n WHERE i > 2"_s,
+        { count, count });
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL) {
         for (const QString &table : { u"ss_sale"_s, u"ss_saledetail"_s })
@@ -70,6 +87,22 @@ void fillBill(TForm_SS_Checkaccount &form, int first)
     form.AddSales(sales);
 }
 
+// How the backend reads the first page and the count of the picker's opening and of its empty keyword, and how long
+// each takes in the database alone.
+void reportOpeningPlans(const ServerProcess &server, int pageSize)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), set.dialect(), Caller::server());
+    const QString view = u"v_ss_sale_select2 a"_s;
+    const QString open = u"by_shouldsubsidy>by_baksubsidy and saletype=1"_s;
+    const QString everySale = open + u" and (a.billcode like '%%' or a.by_saletype like '%%')"_s;
+    for (const auto &[what, condition] : { std::pair { u"the opening"_s, open }, { u"an empty keyword"_s, everySale } })
+        reportPageAndCount(set, what,
+            translator.page(view, u"*"_s, condition, u"saleid desc"_s, pageSize, { u"saleid"_s, false, std::nullopt }),
+            translator.count(view, condition));
+}
+
 void run(ServerProcess &server, int rows)
 {
     fillAndReport(u"%1 subsidised sales"_s.arg(rows), [&] { fillSubsidisedSales(server, rows); });
@@ -82,13 +115,14 @@ void run(ServerProcess &server, int rows)
         waitUntilExposed(picker);
         report(u"opened with the first page: %1 ms (%2 rows shown)"_s.arg(made.nsecsElapsed() / 1e6, 0, 'f', 1)
                    .arg(picker.ListView1->count()));
-        const QList<std::pair<QString, QString>> searches { { u"one bill's code"_s, u"XS%1"_s.arg(rows / 2) },
+        const QList<std::pair<QString, QString>> searches { { u"one bill's code"_s, u"XS%1"_s.arg(rows / 2 + 1) },
             { u"a customer's name"_s, u"客户4321"_s }, { u"nothing found"_s, u"无此单据"_s },
             { u"every bill (empty keyword)"_s, QString() } };
         for (const auto &[what, keyword] : searches) {
             picker.Edit1->setText(keyword);
             measurePage(u"查询 by "_s + what, picker, [&] { picker.SpeedButton3->click(); });
         }
+        reportOpeningPlans(server, picker.ListView1->count());
     }
     TForm_SS_Checkaccount form;
     form.show();

@@ -222,6 +222,16 @@ struct RelationInfo
     QStringList unionOf = {};
     // Of a view, the counts of its rows the database keeps (View::linesCounted).
     QList<KeptLineCountInfo> keptLineCounts = {};
+    // Of a view, counts of its rows read from what the database keeps (View::keptCounts): where a count's condition
+    // is one's `condition`, with its `column` (if any) equal to a whole number, besides terms that hold for every
+    // row, its `count` counts them, each "?" bound to that number.
+    struct KeptCount
+    {
+        QString condition;
+        QString column;
+        QString count;
+    };
+    QList<KeptCount> keptCounts = {};
     // Of a table, the columns that lead an index of every row on both backends (the key's column aside).
     QStringList indexLeads = {};
     // Of a table, the columns indexed with the key after them: the rows holding one value are read from the index in

@@ -878,6 +878,8 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
 {
     RenderedSql counted = countRows(from, where);
     if (from.joins.empty()) {
+        if (const std::optional<Piece> kept = viewKeptCount(from, where))
+            return finish(*kept);
         Piece rows;
         rows.sql = counted.text;
         rows.bindings = counted.bindings;
@@ -2609,6 +2611,85 @@ bool Renderer::orLikes(const Node *where) const
         return (where->kind == NodeKind::Or && m_positiveLikes.contains(child.get()) && !matchesEveryText(*child))
             || orLikes(child.get());
     });
+}
+
+namespace {
+// Whether two terms are the same test: the same operators, literals and columns (each of the same relation's
+// column, however qualified).
+bool sameTerm(const Node &one, const Node &other, const std::function<const ColumnInfo *(const Node &)> &columnOf)
+{
+    if (one.kind != other.kind || one.negated != other.negated || one.distinct != other.distinct
+        || one.hasOperand != other.hasOperand || one.hasElse != other.hasElse || one.select || other.select
+        || one.children.size() != other.children.size() || one.unit.compare(other.unit, Qt::CaseInsensitive) != 0)
+        return false;
+    if (one.kind == NodeKind::Column)
+        return columnOf(one) && columnOf(one) == columnOf(other);
+    if (one.text.compare(other.text, one.kind == NodeKind::String ? Qt::CaseSensitive : Qt::CaseInsensitive) != 0)
+        return false;
+    for (std::size_t i = 0; i < one.children.size(); ++i) {
+        if (!sameTerm(*one.children[i], *other.children[i], columnOf))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+std::optional<Piece> Renderer::viewKeptCount(const FromClause &from, const Node *where)
+{
+    const RelationInfo *view = m_catalog.relation(from.first.name);
+    if (!where || !view || view->keptCounts.isEmpty() || m_access.readableRows(*view))
+        return std::nullopt;
+    Scope scope;
+    fromClause(from, scope);
+    const ExpressionRules rules { &scope, true, false };
+    const Scope::Entry &entry = scope.entries.front();
+    const auto columnOf = [&](const Node &column) -> const ColumnInfo * {
+        const ResolvedColumn resolved = resolveColumn(column, rules);
+        return resolved.entry == &entry ? resolved.info : nullptr;
+    };
+    // A keyword of wildcards alone looked for in several columns, one of which is never null: every row holds it.
+    const auto everyRowHolds = [&](const Node &term) {
+        return term.kind == NodeKind::Or
+            && std::any_of(term.children.begin(), term.children.end(), [&](const NodePtr &child) {
+                   if (!matchesEveryText(*child) || child->children[0]->kind != NodeKind::Column)
+                       return false;
+                   const ColumnInfo *column = columnOf(*child->children[0]);
+                   return column && column->notNull;
+               });
+    };
+    for (const RelationInfo::KeptCount &kept : view->keptCounts) {
+        const NodePtr declared = Parser(kept.condition, QStringLiteral("kept count")).condition();
+        std::vector<const Node *> wanted = andTerms(declared.get());
+        std::optional<qlonglong> number;
+        bool matches = true;
+        for (const Node *term : andTerms(where)) {
+            if (alwaysTrue(*term) || everyRowHolds(*term))
+                continue;
+            if (const std::optional<WholeBound> bound = wholeBound(*term);
+                bound && bound->op == u"=" && !number && !kept.column.isEmpty()) {
+                const ColumnInfo *column = columnOf(*bound->column);
+                if (column && column->name == kept.column) {
+                    number = bound->value;
+                    continue;
+                }
+            }
+            const auto same = std::find_if(wanted.begin(), wanted.end(),
+                [&](const Node *declaredTerm) { return sameTerm(*term, *declaredTerm, columnOf); });
+            if (same == wanted.end()) {
+                matches = false;
+                break;
+            }
+            wanted.erase(same);
+        }
+        if (!matches || !wanted.empty() || (!kept.column.isEmpty() && !number))
+            continue;
+        Piece count;
+        count.sql = kept.count;
+        for (qsizetype i = count.sql.count(u'?'); i > 0; --i)
+            count.bindings << *number;
+        return count;
+    }
+    return std::nullopt;
 }
 
 void Renderer::notePositiveLikes(const Node *where)

@@ -171,6 +171,9 @@ private:
     // and the condition is one the count answers, besides terms that hold for every row and a keyword of "%" alone
     // looked for in several columns: the rows in which all of those columns are null are counted and taken off.
     std::optional<RenderedSql> keptLineCount(const FromClause &from, const Node *where);
+    // The count of a view's rows that the database keeps (RelationInfo::keptCount), where the condition is the one
+    // it keeps them for.
+    std::optional<Piece> viewKeptCount(const FromClause &from, const Node *where);
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);

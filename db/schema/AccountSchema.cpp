@@ -387,6 +387,9 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
         for (const KeptLineCount &count : view.linesCounted->counts)
             relation.keptLineCounts.append({ QLatin1String(count.name), QString::fromUtf8(count.answers) });
     }
+    for (const View::KeptCount &kept : view.keptCounts)
+        relation.keptCounts.append({ QString::fromUtf8(kept.condition),
+            kept.column ? QString::fromUtf8(kept.column) : QString(), QString::fromUtf8(kept.count) });
     if (view.someRowsOf) {
         const RelationInfo *table = catalog.relation(QLatin1String(view.someRowsOf));
         // A fault of the declarations, met on the first start.

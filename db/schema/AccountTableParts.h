@@ -53,6 +53,25 @@ Grant rebateReaders();
 Grant taskReaders();
 Grant turnoverReaders();
 
+// What the audited returns of the sale `sale` names took back of its subsidy, by the lines they quote.
+#define VELTRA_RETURNED_SUBSIDY(sale)                                                                                  \
+    "COALESCE((SELECT sum(r.subsidy) FROM ss_saledetail q JOIN ss_saledetail r ON r.referbilltype = 2 AND "            \
+    "r.referbillid = q.saledetailid JOIN ss_sale h ON h.saleid = r.saleid WHERE q.saleid = " sale " AND "              \
+    "h.billstate = 1 AND h.billtype = 1), 0)"
+
+// The triggers that keep each sale's subsidy taken back by audited returns (ss_sale.returnsubsidy) as sales and their
+// lines are written (SubsidyViews.cpp).
+QStringList returnedSubsidyTriggers(SqlDialect dialect);
+
+// The lines in use of the order `order` names whose quantity is more than their column `taken` (what sales or
+// purchase orders took over): a count over them.
+#define VELTRA_OPEN_ORDER_LINES(order, taken)                                                                          \
+    "(SELECT count(*) FROM ss_orderdetail d WHERE d.orderid = " order " AND d.useflag = 0 AND d.qty > d." taken ")"
+
+// The triggers that keep each order's counts of open lines (ss_order.saleopenlines, purchaseopenlines) as its lines
+// are written (SalesViews.cpp).
+QStringList openOrderLineTriggers(SqlDialect dialect);
+
 // SystemTables.cpp
 std::vector<Table> settingTables();
 std::vector<Table> rightsTables();

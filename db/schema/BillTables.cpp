@@ -182,14 +182,32 @@ Table withSearches(Table table, std::initializer_list<const char *> columns, std
     return table;
 }
 
-// Of a bill's head and lines, what the line pickers look a keyword for in.
-Table searchedHead(Table table, std::initializer_list<const char *> keys)
+// The orders' open lines of one kind (`totals`, of an ss_order column) summed over the audited orders not ended.
+Table keptOpenOrderLines(const char *name, const KeptTotals &totals)
 {
+    Table table { name,
+        {
+            { "endflag", Integer, "NOT NULL" },
+            { "sumlines", Integer, "NOT NULL DEFAULT 0" },
+            { "linecount", Integer, "NOT NULL DEFAULT 0" },
+        },
+        { { "endflag", true, true }, { "endflag", false, false, true } }, nullptr, { .read = salesOrderReaders() } };
+    table.totalsOf = &totals;
+    return table;
+}
+
+// Of a bill's head and lines, what the line pickers look a keyword for in.
+// `kept`: columns the database keeps, which no save writes.
+Table searchedHead(Table table, std::initializer_list<const char *> keys, const QStringList &kept = {})
+{
+    table.access.serverColumns << kept;
     return withSearches(std::move(table), { "billcode", "linkman", "phone", "adr" }, keys);
 }
 
-Table searchedLines(Table table)
+// `keeping`: the triggers by which the lines keep a column of their bills (Table::keepingTriggers).
+Table searchedLines(Table table, QStringList (*keeping)(SqlDialect) = nullptr)
 {
+    table.keepingTriggers = keeping;
     return withSearches(std::move(table), { "remark" }, {});
 }
 
@@ -209,6 +227,10 @@ const Column totalAmt { "totalamt", Amount, "NOT NULL DEFAULT 0" };
 
 std::vector<Table> billTables()
 {
+    static const KeptTotals openSaleLines { "ss_order", "endflag", "saleopenlines", "sumlines", "billstate", 1,
+        "%1.endflag = 0" };
+    static const KeptTotals openPurchaseLines { "ss_order", "endflag", "purchaseopenlines", "sumlines", "billstate", 1,
+        "%1.endflag = 0" };
     return {
         // Purchasing.
         withIndexes(searchedHead(billHead("pp_order", "orderid",
@@ -242,14 +264,21 @@ std::vector<Table> billTables()
                              { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
                                  { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty,
                                  totalAmt, { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
-                                 { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text } }),
-                { "customerid", "salesmanid" }),
+                                 { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text },
+                                 // Its lines in use that a sale and a purchase order may still take over, kept by the
+                                 // database (openOrderLineTriggers).
+                                 { "saleopenlines", Integer, "NOT NULL DEFAULT 0", Stored, 0,
+                                     VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "referqty") },
+                                 { "purchaseopenlines", Integer, "NOT NULL DEFAULT 0", Stored, 0,
+                                     VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "purchaseqty") } }),
+                { "customerid", "salesmanid" }, { u"saleopenlines"_s, u"purchaseopenlines"_s }),
             { openOrdersByDate }),
-        searchedLines(withIndexes(
-            goodsLines("ss_orderdetail", "orderdetailid", "orderid",
-                goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
-                    { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
-            { linesNotArrived })),
+        searchedLines(withIndexes(goodsLines("ss_orderdetail", "orderdetailid", "orderid",
+                                      goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
+                                          { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag },
+                                          { "awoke", Flag } })),
+                          { linesNotArrived }),
+            openOrderLineTriggers),
         // The sales and turnover reports read the audited sales of a period by their bill or audit date. As on
         // orders, a whole-bill discount left out is none: 1.
         searchedHead(
@@ -264,20 +293,26 @@ std::vector<Table> billTables()
                         { "checkamt", Amount, "NOT NULL DEFAULT 0" },
                         // The bill's own contact, which may differ from the customer's, and the desk's own number.
                         { "typeflag", Integer, "NOT NULL DEFAULT 0" }, { "linkman", Text }, { "phone", Text },
-                        { "adr", Text }, { "myno", Text } }),
+                        { "adr", Text }, { "myno", Text },
+                        // What audited returns took back of the subsidy, kept by the database
+                        // (returnedSubsidyTriggers).
+                        { "returnsubsidy", Amount, "NOT NULL DEFAULT 0", Stored, 0,
+                            VELTRA_RETURNED_SUBSIDY("ss_sale.saleid") } }),
                 { { "billstate, billdate" }, { "billstate, empdate" } }),
-            { "customerid", "salesmanid" }),
+            { "customerid", "salesmanid" }, { u"returnsubsidy"_s }),
         // The returns of a sale's lines are found by the lines they quote (the subsidy they take back), also where a
         // view reads each sale's returns by its own lines: PostgreSQL, guessing few returns among the lines, would
         // otherwise read every line for each sale rather than the index of what they quote.
-        searchedLines(withIndexes(
-            goodsLines("ss_saledetail", "saledetailid", "saleid",
-                goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },
-                    { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "costprice", Amount, "NOT NULL DEFAULT 0" },
-                    { "deliver", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
-                    { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "install", Flag }, { "qift", Flag },
-                    { "salesmanid", Integer }, { "integral", Amount, "NOT NULL DEFAULT 0" } })),
-            { { "referbillid" }, { "referbilltype, referbillid" } })),
+        searchedLines(
+            withIndexes(
+                goodsLines("ss_saledetail", "saledetailid", "saleid",
+                    goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },
+                        { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "costprice", Amount, "NOT NULL DEFAULT 0" },
+                        { "deliver", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
+                        { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "install", Flag }, { "qift", Flag },
+                        { "salesmanid", Integer }, { "integral", Amount, "NOT NULL DEFAULT 0" } })),
+                { { "referbillid" }, { "referbilltype, referbillid" } }),
+            returnedSubsidyTriggers),
         // The promotions granted on a sale: an item of the promotion dictionary (discid) or, on older bills, a name.
         billLines("ss_discdetail", "discdetailid", "saleid",
             { { "name", Text }, { "amt", Amount, "NOT NULL DEFAULT 0" }, { "discid", Integer } }),
@@ -471,6 +506,27 @@ std::vector<Table> billTables()
                     { "billdate" } },
                 nullptr, { .read = commissionLineReaders() } };
             table.totalsOf = &effectiveLines;
+            return table;
+        }(),
+        // The lines of audited orders not ended that a sale and a purchase order may still take over, summed from
+        // the orders' own counts as the database writes them: what 引用销售订单 opens with is counted from these.
+        keptOpenOrderLines("ss_ordersaletotal", openSaleLines),
+        keptOpenOrderLines("ss_orderpurchasetotal", openPurchaseLines),
+        // The audited sales of each subsidy scheme whose subsidy is still open to claims after what returns took
+        // back, counted with their subsidy as the database writes them: what a reconciliation's picker of sales
+        // opens with is counted from these.
+        [] {
+            static const KeptTotals openSubsidy { "ss_sale", "saletype", "subsidyamt", "sumsubsidy", "billstate", 1,
+                "%1.billtype = 0 AND %1.saletype IN (1, 2, 3) AND %1.subsidyamt > %1.returnsubsidy + %1.checkamt" };
+            Table table { "ss_opensubsidytotal",
+                {
+                    { "saletype", Integer, "NOT NULL" },
+                    { "sumsubsidy", Amount, "NOT NULL DEFAULT 0" },
+                    { "linecount", Integer, "NOT NULL DEFAULT 0" },
+                },
+                { { "saletype", true, true }, { "saletype", false, false, true } }, nullptr,
+                { .read = saleReaders() } };
+            table.totalsOf = &openSubsidy;
             return table;
         }(),
     };

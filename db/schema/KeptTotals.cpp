@@ -49,12 +49,16 @@ struct Sums
     }
 };
 
-// The test a counted row passes, of the source's rows named `row` (none: bare): none when every row counts.
+// The test a counted row passes, of the source's rows named `row`: its flag and the totals' condition; none when
+// every row counts.
 QString countedTest(const KeptTotals &totals, const QString &row)
 {
-    if (!totals.flag)
-        return QString();
-    return u"%1%2 = %3"_s.arg(row.isEmpty() ? QString() : row + u'.', QLatin1String(totals.flag)).arg(totals.flagValue);
+    QStringList tests;
+    if (totals.flag)
+        tests.append(u"%1.%2 = %3"_s.arg(row, QLatin1String(totals.flag)).arg(totals.flagValue));
+    if (totals.where)
+        tests.append(u'(' + QString::fromUtf8(totals.where).arg(row) + u')');
+    return tests.join(u" AND "_s);
 }
 }
 
@@ -74,8 +78,8 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
         // A writer adds the change of its statement, by key, to the rows of those keys that no other writer holds,
         // which it takes out: no writer waits for another, and a key keeps as few rows as writers wrote it at once. A
         // key with a null in it is added as a row of its own.
-        const QString counted = countedTest(totals, QString());
         const auto changes = [&](const QString &rows, const QString &sign) {
+            const QString counted = countedTest(totals, rows);
             return u"SELECT %1, %2, %3count(*) AS linecount FROM %4%5 GROUP BY %1"_s.arg(keyList,
                 sums.each(sign + u"sum(%1) AS %2"_s), sign, rows,
                 counted.isEmpty() ? QString() : u" WHERE "_s + counted);
@@ -119,6 +123,10 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
         watched.append(QLatin1String(totals.flag));
     for (const QString &column : watched)
         changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(column));
+    // A row that comes to meet the condition or ceases to, the columns above unchanged.
+    if (totals.where)
+        changed.append(u"(%1) IS NOT (%2)"_s.arg(
+            QString::fromUtf8(totals.where).arg(u"OLD"_s), QString::fromUtf8(totals.where).arg(u"NEW"_s)));
     statements << u"DROP TRIGGER IF EXISTS %1_keep_insert"_s.arg(name)
                << u"CREATE TRIGGER %1_keep_insert AFTER INSERT ON %2 BEGIN %3 END"_s.arg(
                       name, source, add(u"NEW"_s, QString()))
@@ -136,8 +144,46 @@ QString SchemaDdl::fillKeptTotals(const Table &table)
     const KeptTotals &totals = *table.totalsOf;
     const QString keyList = keysOf(namesOf(totals.keys), QString());
     const Sums sums(totals);
-    const QString counted = countedTest(totals, QString());
+    const QString source = QLatin1String(totals.source);
+    const QString counted = countedTest(totals, source);
     return u"INSERT INTO %1 (%2, %3, linecount) SELECT %2, %4, count(*) FROM %5%6 GROUP BY %2"_s.arg(
-        QLatin1String(table.name), keyList, sums.sums.join(u", "_s), sums.each(u"sum(%1)"_s),
-        QLatin1String(totals.source), counted.isEmpty() ? QString() : u" WHERE "_s + counted);
+        QLatin1String(table.name), keyList, sums.sums.join(u", "_s), sums.each(u"sum(%1)"_s), source,
+        counted.isEmpty() ? QString() : u" WHERE "_s + counted);
+}
+
+QStringList SchemaDdl::rowWriteTriggers(const QString &table, const QString &columns, const QString &purpose,
+    const std::function<QString(const QString &rows)> &written, SqlDialect dialect)
+{
+    const QString name = table + u'_' + purpose;
+    if (dialect == SqlDialect::PostgreSQL) {
+        // Once per statement, over the rows it wrote: a statement of many rows is one write of what they touch. A
+        // statement that wrote no row (one that a write of these triggers made, say) runs nothing.
+        const auto of = [&](const QString &rows) {
+            return u"IF EXISTS (SELECT 1 FROM %1) THEN\n            %2;\n        END IF"_s.arg(rows, written(rows));
+        };
+        return { postgresChangeFunction(
+                     name, of(u"added"_s), of(u"removed"_s), of(u"removed"_s) + u";\n        "_s + of(u"added"_s)),
+            u"CREATE OR REPLACE TRIGGER %1_insert AFTER INSERT ON %2 REFERENCING NEW TABLE AS added FOR EACH "
+            "STATEMENT EXECUTE FUNCTION %1()"_s.arg(name, table),
+            u"CREATE OR REPLACE TRIGGER %1_delete AFTER DELETE ON %2 REFERENCING OLD TABLE AS removed FOR EACH "
+            "STATEMENT EXECUTE FUNCTION %1()"_s.arg(name, table),
+            u"CREATE OR REPLACE TRIGGER %1_update AFTER UPDATE ON %2 REFERENCING OLD TABLE AS removed NEW TABLE AS "
+            "added FOR EACH STATEMENT EXECUTE FUNCTION %1()"_s.arg(name, table) };
+    }
+    // SQLite has row triggers only: the row written as a select of its columns.
+    const auto rowOf = [&](const QString &row) {
+        QStringList named;
+        for (const QString &column : columns.split(u',')) {
+            const QString trimmed = column.trimmed();
+            named.append(u"%1.%2 AS %2"_s.arg(row, trimmed));
+        }
+        return u"(SELECT "_s + named.join(u", "_s) + u')';
+    };
+    return { u"DROP TRIGGER IF EXISTS %1_insert"_s.arg(name),
+        u"CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3; END"_s.arg(name, table, written(rowOf(u"NEW"_s))),
+        u"DROP TRIGGER IF EXISTS %1_delete"_s.arg(name),
+        u"CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3; END"_s.arg(name, table, written(rowOf(u"OLD"_s))),
+        u"DROP TRIGGER IF EXISTS %1_update"_s.arg(name),
+        u"CREATE TRIGGER %1_update AFTER UPDATE OF %2 ON %3 BEGIN %4; %5; END"_s.arg(
+            name, columns, table, written(rowOf(u"OLD"_s)), written(rowOf(u"NEW"_s))) };
 }

@@ -1,4 +1,5 @@
 #include "AccountTableParts.h"
+#include "SchemaDdl.h"
 
 // Sales orders and sales bills as their query lists, editors, pickers and the customer's history read them: the head
 // with the names and codes of what it refers to, the goods lines with their goods, the promotion items with their
@@ -188,7 +189,10 @@ View openOrderLinesView()
             }),
         VELTRA_ORDER_LINES_SELECT("h.billstate = 1"), salesOrderReaders(),
         VELTRA_ORDER_LINES_SELECT("+h.billstate = 1"), {}, { { { u"by_customerbalance"_s }, partnerBalanceReaders() } },
-        nullptr, "ss_orderdetail" };
+        nullptr, "ss_orderdetail", nullptr, nullptr, {},
+        // What a sale and a purchase order open with, counted from the orders' counts.
+        { { "qty>referqty", nullptr, "SELECT COALESCE(sum(sumlines), 0) FROM ss_ordersaletotal" },
+            { "qty>purchaseqty", nullptr, "SELECT COALESCE(sum(sumlines), 0) FROM ss_orderpurchasetotal" } } };
 }
 } // namespace
 
@@ -224,6 +228,29 @@ const LineCounts saleLineCounts { "ss_saledetail", "saledetailid", "saleid",
         { "sale_fetch", "qty>expressqty and deliver=1 and billtype=1",
             "h.billstate = 1 AND h.billtype = 1 AND a.qty > a.expressqty AND a.deliver = 1" },
     } };
+// The lines written count the open lines of their orders again (of the orders they were on and of those they are
+// on), which are written only where a count changed.
+QStringList openOrderLineTriggers(SqlDialect dialect)
+{
+    return SchemaDdl::rowWriteTriggers(
+        u"ss_orderdetail"_s, u"orderid, qty, referqty, purchaseqty, useflag"_s, u"open"_s,
+        [dialect](const QString &rows) {
+            // PostgreSQL counts only the orders written, from them.
+            if (dialect == SqlDialect::PostgreSQL)
+                return u"UPDATE ss_order SET saleopenlines = t.sale, purchaseopenlines = t.purchase FROM (SELECT "
+                       "c.orderid, %1 AS sale, %2 AS purchase FROM (SELECT DISTINCT x.orderid FROM %3 x) c) t WHERE "
+                       "ss_order.orderid = t.orderid AND (ss_order.saleopenlines IS DISTINCT FROM t.sale OR "
+                       "ss_order.purchaseopenlines IS DISTINCT FROM t.purchase)"_s.arg(
+                           QStringLiteral(VELTRA_OPEN_ORDER_LINES("c.orderid", "referqty")),
+                           QStringLiteral(VELTRA_OPEN_ORDER_LINES("c.orderid", "purchaseqty")), rows);
+            const QString sale = QStringLiteral(VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "referqty"));
+            const QString purchase = QStringLiteral(VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "purchaseqty"));
+            return u"UPDATE ss_order SET saleopenlines = %1, purchaseopenlines = %2 WHERE orderid IN (SELECT "
+                   "x.orderid FROM %3 x) AND (saleopenlines IS NOT %1 OR purchaseopenlines IS NOT %2)"_s.arg(
+                       sale, purchase, rows);
+        },
+        dialect);
+}
 
 std::vector<View> salesViews()
 {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace SchemaDdl {
 
 struct Statement
@@ -91,6 +93,12 @@ QStringList rowCountTriggers(const SchemaDeclaration::Table &table, SqlDialect d
 // A PostgreSQL trigger function "<name>()" that runs one statement for each kind of write and returns nothing.
 QString postgresChangeFunction(
     const QString &name, const QString &onInsert, const QString &onDelete, const QString &onUpdate);
+
+// Triggers "<table>_<purpose>…" on `table` that run, after each insert, delete and update (on SQLite of `columns`,
+// comma-separated), the statement `written` makes of the rows written: a table expression of those columns (the
+// statement's rows on PostgreSQL, the row on SQLite); an update runs it of the rows as they were and as they are.
+QStringList rowWriteTriggers(const QString &table, const QString &columns, const QString &purpose,
+    const std::function<QString(const QString &rows)> &written, SqlDialect dialect);
 
 // Replaces the objects that keep the sums of a table that keeps totals of another's rows (Table::totalsOf) on every
 // write of that other table; empty for any other table.

@@ -6,6 +6,7 @@
 // evolution of existing sets from them.
 
 #include "SchemaCatalog.h"
+#include "SqlDialect.h"
 
 #include <vector>
 
@@ -101,6 +102,9 @@ struct KeptTotals
     const char *sum; // comma-separated, as many as summed
     const char *flag = nullptr;
     int flagValue = 0;
+    // Of those rows, only the ones for which this condition holds, "%1" standing for the row's name
+    // ("%1.billtype = 0"); none: every one.
+    const char *where = nullptr;
 };
 
 struct Table
@@ -120,6 +124,9 @@ struct Table
     const char *countedBy = nullptr;
     // The sums this table keeps of another table's rows; it is filled from them where it is made.
     const KeptTotals *totalsOf = nullptr;
+    // Triggers by which the database keeps a column of some table as other rows are written (a sum of them), made
+    // with the table, for the backend given.
+    QStringList (*keepingTriggers)(SqlDialect) = nullptr;
 };
 
 // A count of some rows of a view of lines with their bills' heads that the database keeps in xt_linecount as the
@@ -180,6 +187,16 @@ struct View
     // view's columns: a page of it in an order of its columns is the first rows of theirs in that order, merged, and
     // its count the sum of theirs.
     std::vector<const char *> unionOf = {};
+    // Counts of the view's rows that read what the database keeps instead of the rows (kept totals, say): where a
+    // count's condition is one's `condition` (as a client writes it), with its `column` (if any) equal to a whole
+    // number, besides terms that hold for every row, its `count` counts them, each "?" standing for that number.
+    struct KeptCount
+    {
+        const char *condition;
+        const char *column;
+        const char *count;
+    };
+    std::vector<KeptCount> keptCounts = {};
 };
 
 // A key column of a bill or line that names a row of a directory: every write of it must name a row that exists

@@ -207,6 +207,10 @@ public:
                 addDefinition(statement);
             for (const QString &statement : SchemaDdl::keptTotalsTriggers(table, m_dialect))
                 addDefinition(statement);
+            if (table.keepingTriggers) {
+                for (const QString &statement : table.keepingTriggers(m_dialect))
+                    addDefinition(statement);
+            }
             if (table.totalsOf && m_added.contains(QLatin1String(table.name)))
                 addStep(SchemaDdl::fillKeptTotals(table), u"summed %1"_s.arg(QLatin1String(table.name)));
         }

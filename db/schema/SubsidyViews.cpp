@@ -1,4 +1,5 @@
 #include "AccountTableParts.h"
+#include "SchemaDdl.h"
 
 // Subsidy reconciliations as their entry, edit and query forms read them: the audited subsidised sales whose subsidy
 // is still open to claims, the bill heads with the names of what they refer to, and the lines with their sales.
@@ -11,20 +12,11 @@ namespace {
 #define VELTRA_SUBSIDY_KIND_NAME(column)                                                                               \
     "CASE " column " WHEN 1 THEN '家电下乡' WHEN 2 THEN '以旧换新' WHEN 3 THEN '节能补贴' END"
 
-// The subsidy that audited returns took back from the sale `sale` names, by the issue lines its lines quote: each
-// row of a view looks up the returns of each of its own lines by that line (the lines' index of the kind and the
-// line they quote), so that a page of sales reads no other returns, whatever either planner guesses of the returns.
-#define VELTRA_RETURNED_SUBSIDY(sale)                                                                                  \
-    "coalesce((SELECT sum((SELECT sum(r.subsidy) FROM ss_saledetail r JOIN ss_sale h ON h.saleid = r.saleid "          \
-    "WHERE r.referbilltype = 2 AND r.referbillid = q.saledetailid AND h.billstate = 1 AND h.billtype = 1)) "           \
-    "FROM ss_saledetail q WHERE q.saleid = " sale "), 0)"
-
 // The audited issues of the subsidy schemes, `state` naming the bill's state.
 #define VELTRA_SALE_KIND VELTRA_SUBSIDY_KIND_NAME("a.saletype")
-#define VELTRA_SALE_RETURNED VELTRA_RETURNED_SUBSIDY("a.saleid")
 #define VELTRA_CLAIMABLE_SALES(state)                                                                                  \
     "SELECT a.saleid, a.billcode, a.billdate, a.saletype, " VELTRA_SALE_KIND ", a.customerid, c.name, c.tablecode, "   \
-    "a.linkman, a.phone, a.adr, a.subsidyamt, " VELTRA_SALE_RETURNED " + a.checkamt, a.checkamt, a.departmentid, "     \
+    "a.linkman, a.phone, a.adr, a.subsidyamt, a.returnsubsidy + a.checkamt, a.checkamt, a.departmentid, "              \
     "d.name, a.salesmanid, m.name, a.remark FROM ss_sale a LEFT JOIN aa_company c ON a.customerid = c.companyid "      \
     "LEFT JOIN aa_department d ON a.departmentid = d.departmentid LEFT JOIN aa_staff m ON a.salesmanid = m.staffid "   \
     "WHERE " state " = 1 AND a.billtype = 0 AND a.saletype IN (1, 2, 3)"
@@ -43,13 +35,13 @@ Grant reconciliationBalanceReaders()
 View claimableSalesView()
 {
     using enum Kind;
-    return { "v_ss_sale_select2",
+    View view { "v_ss_sale_select2",
         {
             { "saleid", Integer, "NOT NULL" },
             { "billcode", Text },
             { "billdate", Date },
             { "saletype", Integer },
-            { "by_saletype", Text },
+            { "by_saletype", Text, "NOT NULL" },
             { "customerid", Integer },
             { "by_customer", Text },
             { "by_customercode", Text },
@@ -68,6 +60,10 @@ View claimableSalesView()
         VELTRA_CLAIMABLE_SALES("a.billstate"), saleReaders(),
         // SQLite reads the rows of a page by their keys, not every audited bill through the index of the states.
         VELTRA_CLAIMABLE_SALES("+a.billstate"), {}, {}, nullptr, "ss_sale" };
+    // Counted from the sales of each scheme kept counted with their subsidy open.
+    view.keptCounts = { { "by_shouldsubsidy>by_baksubsidy", "saletype",
+        "SELECT COALESCE(sum(linecount), 0) FROM ss_opensubsidytotal WHERE saletype = ?" } };
+    return view;
 }
 
 View reconciliationView()
@@ -130,7 +126,6 @@ View reconciliationView()
 }
 
 #define VELTRA_LINE_SALE_KIND VELTRA_SUBSIDY_KIND_NAME("s.saletype")
-#define VELTRA_LINE_SALE_RETURNED VELTRA_RETURNED_SUBSIDY("a.saleid")
 
 // The lines with their sales as sold and returned (the claims of other bills are not folded in here).
 View reconciliationLinesView()
@@ -157,18 +152,58 @@ View reconciliationLinesView()
         },
         "SELECT a.checkaccountdetailid, a.checkaccountid, a.saleid, a.amt, a.idcard, a.changedocno, a.remark, "
         "s.billcode, s.billdate, " VELTRA_LINE_SALE_KIND ", c.name, s.linkman, s.phone, s.adr, "
-        "coalesce(s.subsidyamt, 0), " VELTRA_LINE_SALE_RETURNED " FROM ss_checkaccountdetail a "
+        "coalesce(s.subsidyamt, 0), coalesce(s.returnsubsidy, 0) FROM ss_checkaccountdetail a "
         "LEFT JOIN ss_sale s ON s.saleid = a.saleid LEFT JOIN aa_company c ON s.customerid = c.companyid",
         reconciliationReaders(), nullptr, {}, {}, "ss_checkaccountdetail" };
 }
-#undef VELTRA_LINE_SALE_RETURNED
 #undef VELTRA_LINE_SALE_KIND
 #undef VELTRA_CLAIMABLE_SALES
-#undef VELTRA_SALE_RETURNED
 #undef VELTRA_SALE_KIND
-#undef VELTRA_RETURNED_SUBSIDY
 #undef VELTRA_SUBSIDY_KIND_NAME
 } // namespace
+
+// The subsidy that audited returns took back from each sale (ss_sale.returnsubsidy), kept by the database as lines
+// and bills are written: a return line quoting a line of the sale (referbilltype 2) counts while its return is
+// audited. Every write that may change it writes the sales it touches again, each only where its sum changed.
+namespace {
+// The sales that `sales` (a select of their keys) names written again where their sum changed. PostgreSQL sums only
+// those sales, from them.
+QString rewritten(const QString &sales, SqlDialect dialect)
+{
+    if (dialect == SqlDialect::PostgreSQL)
+        return u"UPDATE ss_sale SET returnsubsidy = t.returned FROM (SELECT c.saleid, %1 AS returned FROM (SELECT "
+               "DISTINCT saleid FROM (%2) k) c) t WHERE ss_sale.saleid = t.saleid AND ss_sale.returnsubsidy IS "
+               "DISTINCT FROM t.returned"_s.arg(QStringLiteral(VELTRA_RETURNED_SUBSIDY("c.saleid")), sales);
+    const QString sum = QStringLiteral(VELTRA_RETURNED_SUBSIDY("ss_sale.saleid"));
+    return u"UPDATE ss_sale SET returnsubsidy = %1 WHERE saleid IN (%2) AND returnsubsidy IS NOT %1"_s.arg(sum, sales);
+}
+
+// Of lines `rows` written: the sales of the lines they quote as return lines, and their own sales where returns quote
+// them.
+QString salesOfLines(const QString &rows)
+{
+    return u"SELECT q.saleid FROM %1 x JOIN ss_saledetail q ON q.saledetailid = x.referbillid WHERE "
+           "x.referbilltype = 2 UNION ALL SELECT x.saleid FROM %1 x WHERE EXISTS (SELECT 1 FROM ss_saledetail r WHERE "
+           "r.referbilltype = 2 AND r.referbillid = x.saledetailid)"_s.arg(rows);
+}
+
+// Of bills `rows` written: the sales their return lines quote.
+QString salesOfBills(const QString &rows)
+{
+    return u"SELECT q.saleid FROM %1 x JOIN ss_saledetail r ON r.saleid = x.saleid JOIN ss_saledetail q ON "
+           "q.saledetailid = r.referbillid WHERE r.referbilltype = 2"_s.arg(rows);
+}
+} // namespace
+
+QStringList returnedSubsidyTriggers(SqlDialect dialect)
+{
+    return SchemaDdl::rowWriteTriggers(
+               u"ss_saledetail"_s, u"saledetailid, saleid, subsidy, referbilltype, referbillid"_s, u"returned"_s,
+               [dialect](const QString &rows) { return rewritten(salesOfLines(rows), dialect); }, dialect)
+        + SchemaDdl::rowWriteTriggers(
+            u"ss_sale"_s, u"saleid, billstate, billtype"_s, u"returned"_s,
+            [dialect](const QString &rows) { return rewritten(salesOfBills(rows), dialect); }, dialect);
+}
 
 std::vector<View> subsidyViews()
 {

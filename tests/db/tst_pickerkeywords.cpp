@@ -364,6 +364,13 @@ void PickerKeywordTest::returnsFoldIntoTheSubsidyPicker_data()
     QTest::newRow("every open sale") << QString() << open << 2;
     QTest::newRow("a wholly returned sale by its code") << u"BT12"_s << open << 0;
     QTest::newRow("every sale of the customer, returned or not") << u"赵六"_s << QString() << 3;
+    QTest::newRow("every open sale, the terms turned round")
+        << QString() << u"saletype=1 and by_shouldsubsidy>by_baksubsidy and "_s << 2;
+    QTest::newRow("every open sale of another scheme")
+        << QString() << u"by_shouldsubsidy>by_baksubsidy and saletype=2 and "_s << 0;
+    QTest::newRow("every open sale of a customer without sales") << QString() << open + u"customerid=9299 and "_s << 0;
+    QTest::newRow("every sale not yet wholly returned or claimed, or just so")
+        << QString() << u"by_shouldsubsidy>=by_baksubsidy and saletype=1 and "_s << 4;
 }
 
 // The subsidy returns took back is read per sale from the returns of its own lines: several audited returns of one

@@ -163,8 +163,8 @@ private:
     QString posted(bool withLineValues = true) { return rowsText(*m_set, salePostedQueries(withLineValues)); }
     QString faults()
     {
-        for (const QString &fault :
-            { ledgerFaults(*m_set), partnerTotalFaults(*m_set), accountBalanceFaults(*m_set), salesFaults(*m_set) }) {
+        for (const QString &fault : { ledgerFaults(*m_set), partnerTotalFaults(*m_set), accountBalanceFaults(*m_set),
+                 salesFaults(*m_set), salesOrderFaults(*m_set) }) {
             if (!fault.isEmpty())
                 return fault;
         }

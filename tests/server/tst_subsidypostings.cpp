@@ -104,16 +104,17 @@ private:
                     { u"1"_s, u"0"_s, QString::number(kind), QString::number(billId), QString::number(administrator) }))
             .value(0);
     }
-    // An audited issue of `saleType` whose lines carry the subsidies given; its key.
-    int sale(int saleType, const QStringList &subsidies)
+    // An issue of `saleType` whose lines carry the subsidies given, audited unless `pass` is false; its key.
+    int sale(int saleType, const QStringList &subsidies, bool pass = true)
     {
         BillSave save(1, 1, 1, 0, u"saleid"_s, 2);
         save.head(u"billtype,saletype,billdate,typeflag,opid,customerid"_s,
             u"0,%1,'2026-12-10',0,%2,%3"_s.arg(saleType).arg(administrator).arg(subsidyCustomer));
         for (const QString &subsidy : subsidies)
             save.insert(0, saleLine(subsidy, 0, 0));
-        return saved(save, true);
+        return saved(save, pass);
     }
+    QString auditSale(int saleId) { return save(BillSave(1, 1, 0, saleId, u"saleid"_s, 0).pass()).value(0); }
     // A return of the issue line `line` giving back `subsidy`; saved and audited when `pass`.
     QStringList returnOf(int line, const QString &subsidy, bool pass = true)
     {
@@ -145,6 +146,7 @@ private:
     Money claimOf(int saleId) { return amount(u"SELECT checkamt FROM ss_sale WHERE saleid = ?"_s, { saleId }); }
     QString posted() { return rowsText(*m_set, subsidyPostedQueries); }
     QString faults();
+    QString pickerCountFaults();
     // The view's (shown, returned and claimed) subsidy of a sale the picker lists for `saleType`, "" when unlisted.
     QString offered(int saleType, int saleId)
     {
@@ -195,7 +197,7 @@ void SubsidyPostingsTest::cleanupTestCase()
 // every audited reconciliation has its item (of its kind's number and total) and pending ones none.
 QString SubsidyPostingsTest::faults()
 {
-    for (const QString &fault : { ledgerFaults(*m_set), partnerTotalFaults(*m_set) }) {
+    for (const QString &fault : { ledgerFaults(*m_set), partnerTotalFaults(*m_set), pickerCountFaults() }) {
         if (!fault.isEmpty())
             return fault;
     }
@@ -222,6 +224,41 @@ QString SubsidyPostingsTest::faults()
         if (items.value(r, 3).toInt() != (expected ? 1 : 0))
             return u"reconciliation %1 in state %2 has %3 items"_s.arg(
                 items.value(r, 0).toString(), items.value(r, 1).toString(), items.value(r, 3).toString());
+    }
+    return {};
+}
+
+// Each sale keeps what its audited returns took back; the picker's count of each scheme's open sales, as it opens
+// and searched with an empty keyword, is the number of sales the view lists open.
+QString SubsidyPostingsTest::pickerCountFaults()
+{
+    const DataSet returned = m_set->select(
+        u"SELECT s.saleid, s.returnsubsidy, coalesce((SELECT sum(r.subsidy) FROM ss_saledetail r JOIN ss_sale h ON "
+        "h.saleid = r.saleid JOIN ss_saledetail q ON q.saledetailid = r.referbillid WHERE h.billstate = 1 AND "
+        "h.billtype = 1 AND r.referbilltype = 2 AND q.saleid = s.saleid), 0) FROM ss_sale s"_s,
+        {}, { {}, ResultColumn::amount(), ResultColumn::amount() });
+    for (int r = 0; r < returned.rowCount(); ++r) {
+        if (returned.value(r, 1).value<Money>() != returned.value(r, 2).value<Money>())
+            return u"sale %1 keeps %2 returned of %3"_s.arg(returned.value(r, 0).toString(),
+                returned.value(r, 1).value<Money>().toString(), returned.value(r, 2).value<Money>().toString());
+    }
+    for (int saleType = 0; saleType <= 4; ++saleType) {
+        const QString open = u"by_shouldsubsidy>by_baksubsidy and saletype=%1"_s.arg(saleType);
+        const int listed = m_set
+                               ->scalar(u"SELECT count(*) FROM v_ss_sale_select2 WHERE by_shouldsubsidy > "
+                                        "by_baksubsidy AND saletype = ?"_s,
+                                   { saleType })
+                               .toInt();
+        for (const QString &condition :
+            { open, open + u" and (a.billcode like '%%' or a.linkman like '%%' or a.by_saletype like '%%')"_s }) {
+            const QString counted
+                = m_sessions->as(administrator)
+                      .callArray(u"AA_GetRowsPages"_s,
+                          args({ u"2"_s, u"v_ss_sale_select2 a"_s, u"*"_s, u"saleid asc"_s, u"1"_s, condition }))
+                      .value(1);
+            if (counted != QString::number(listed))
+                return u"%1 counted %2 of %3 sales listed"_s.arg(condition, counted).arg(listed);
+        }
     }
     return {};
 }
@@ -442,26 +479,42 @@ void SubsidyPostingsTest::unauditTakesBackWhatTheAuditWrote()
     QCOMPARE(faults(), QString());
 }
 
-// One step of a random sequence: a new sale (audited), a return of an audited sale's line, a new reconciliation
-// (audited or pending), an audit or un-audit of a known reconciliation.
+// One step of a random sequence: a new sale (audited or pending, of a scheme or none), a return of an audited sale's
+// line (audited or pending), an audit or un-audit of a sale or return, a new reconciliation (audited or pending), an
+// audit or un-audit of a known reconciliation.
 QString SubsidyPostingsTest::randomStep(QRandomGenerator &random, QList<int> &bills, QString *name)
 {
     const int kind = random.bounded(3);
     const QString paid = random.bounded(3) == 0 ? QString::number(random.bounded(1, 40)) : u"0"_s;
-    switch (random.bounded(6)) {
-    case 0:
-        *name = u"new sale"_s;
-        sale(kind + 1, { QString::number(random.bounded(0, 150)), QString::number(random.bounded(0, 100)) });
+    switch (random.bounded(9)) {
+    case 0: {
+        const bool pass = random.bounded(4) != 0;
+        const int saleType = random.bounded(5) == 0 ? 0 : kind + 1;
+        *name = u"new sale of scheme %1%2"_s.arg(saleType).arg(pass ? u", audited"_s : QString());
+        sale(saleType, { QString::number(random.bounded(0, 150)), QString::number(random.bounded(0, 100)) }, pass);
         return {};
+    }
+    case 6:
+    case 7: {
+        const bool audited = random.bounded(2) == 0;
+        const DataSet sales
+            = m_set->select(u"SELECT saleid FROM ss_sale WHERE billstate = ? ORDER BY saleid"_s, { audited ? 1 : 0 });
+        if (sales.isEmpty())
+            return {};
+        const int saleId = sales.value(random.bounded(sales.rowCount()), 0).toInt();
+        *name = (audited ? u"un-audit of sale %1"_s : u"audit of sale %1"_s).arg(saleId);
+        return audited ? unaudit(saleId, 1) : auditSale(saleId);
+    }
     case 1: {
         const DataSet lines = m_set->select(u"SELECT d.saledetailid FROM ss_saledetail d JOIN ss_sale h ON "
                                             "h.saleid = d.saleid WHERE h.billtype = 0 AND h.billstate = 1 "
                                             "ORDER BY d.saledetailid"_s);
         if (lines.isEmpty())
             return {};
-        *name = u"return"_s;
+        const bool pass = random.bounded(3) != 0;
+        *name = pass ? u"audited return"_s : u"return"_s;
         return returnOf(
-            lines.value(random.bounded(lines.rowCount()), 0).toInt(), QString::number(random.bounded(0, 60)))
+            lines.value(random.bounded(lines.rowCount()), 0).toInt(), QString::number(random.bounded(0, 60)), pass)
             .value(0);
     }
     case 2:

@@ -1,6 +1,8 @@
 #include "PostingInvariants.h"
 
+#include "AccountSchema.h"
 #include "Money.h"
+#include "SqlFragmentTranslator.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -170,6 +172,23 @@ QString salesOrderFaults(Database &set)
                            .toInt();
     if (strays != 0)
         return u"%1 advance receipts of no order"_s.arg(strays);
+    // Each order keeps the count of its lines a sale and a purchase order may still take over, and the line picker
+    // counts the lines it offers in either mode as it lists them.
+    const int miscounted = set.scalar(u"SELECT count(*) FROM ss_order o WHERE o.saleopenlines <> (SELECT count(*) FROM "
+                                      "ss_orderdetail d WHERE d.orderid = o.orderid AND d.useflag = 0 AND d.qty > "
+                                      "d.referqty) OR o.purchaseopenlines <> (SELECT count(*) FROM ss_orderdetail d "
+                                      "WHERE d.orderid = o.orderid AND d.useflag = 0 AND d.qty > d.purchaseqty)"_s)
+                               .toInt();
+    if (miscounted != 0)
+        return u"%1 orders keep other counts of open lines than their lines"_s.arg(miscounted);
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), set.dialect(), Caller::server());
+    for (const QString &open : { u"qty>referqty"_s, u"qty>purchaseqty"_s }) {
+        const RenderedSql count = translator.count(u"v_ss_order_select1 a"_s, open);
+        const int counted = set.scalar(count.text, count.bindings, count.plan).toInt();
+        const int listed = set.scalar(u"SELECT count(*) FROM v_ss_order_select1 WHERE "_s + open).toInt();
+        if (counted != listed)
+            return u"%1: %2 order lines counted, %3 listed"_s.arg(open).arg(counted).arg(listed);
+    }
     const DataSet held = set.select(
         u"SELECT d.goodsid, coalesce(sum(d.notqty), 0), coalesce((SELECT sum(u.qty) FROM v_st_usestockdetail2 u "
         "WHERE u.by_referbilltype = 2 AND u.goodsid = d.goodsid), 0) FROM ss_orderdetail d JOIN ss_order h ON "

@@ -64,10 +64,13 @@ const std::vector<Bill> &bills()
     return all;
 }
 
-// The head columns that only the bill procedures set: state, code, maker and auditor, the generated mark.
+// The head columns that only the bill procedures set: state, code, maker and auditor, the generated mark; and those
+// the database keeps (RelationAccess::serverColumns of the head).
 QStringList headServerColumns(const Bill &bill, bool update)
 {
     QStringList columns { u"billcode"_s, u"billstate"_s, u"empid"_s, u"empdate"_s, u"printqty"_s };
+    if (const RelationInfo *head = AccountSchema::catalog().relation(QString::fromLatin1(bill.head)))
+        columns << head->access.serverColumns;
     if (update)
         columns << QString::fromLatin1(bill.key) << u"opid"_s;
     if (update && bill.kindColumn)
