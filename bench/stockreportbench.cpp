@@ -95,9 +95,17 @@ void run(const ServerProcess &server, int rows)
     registerReportForms();
     // The request alone, apart from the list's filling and drawing.
     const auto session = server.login();
+    // June and July stand on either side of the middle of the year's ledger, where the opening balance reads the
+    // most rows whichever way it is worked out.
     for (const auto &[what, request] : { std::pair { u"库存汇总表 request, November"_s,
                                              QStringList { u"2"_s, u"0"_s, u"2026-11-01"_s, u"2026-11-30"_s, {},
                                                  u" and a.typeflag1=0"_s, u"0"_s, u"0"_s } },
+             std::pair { u"库存汇总表 request, June"_s,
+                 QStringList {
+                     u"2"_s, u"0"_s, u"2026-06-01"_s, u"2026-06-30"_s, {}, u" and a.typeflag1=0"_s, u"0"_s, u"0"_s } },
+             std::pair { u"库存汇总表 request, July"_s,
+                 QStringList {
+                     u"2"_s, u"0"_s, u"2026-07-01"_s, u"2026-07-31"_s, {}, u" and a.typeflag1=0"_s, u"0"_s, u"0"_s } },
              std::pair { u"入库汇总表 request, November"_s,
                  QStringList { u"2"_s, u"5"_s, {}, {}, {},
                      u" and a.billdate>='2026-11-01' and a.billdate<='2026-11-30' and a.typeflag1=0"_s, u"0"_s,
