@@ -397,9 +397,9 @@ RenderedSql Renderer::finish(const Piece &piece, const QList<ResultColumn> &colu
 
 // ---- statements ----
 
-std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectList &list, const Piece *where,
-    const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece, int limit, int offset,
-    const PageSeek *seek)
+std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectList &list, const Node *condition,
+    const Piece *where, const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece,
+    int limit, int offset, const PageSeek *seek)
 {
     const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
     // Each order term a column the field list selects under its name, for the merge to order the views' rows by.
@@ -446,12 +446,16 @@ std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectLis
             // order's index is walked, each row tested, until the page's end. PostgreSQL would walk the index for a
             // few rows at its end; SQLite would order every row found.
             constexpr int few = 2000;
-            const Piece probe = compose(
-                QStringLiteral(
-                    "probe%2 (few) AS (SELECT count(*) < %1 FROM (SELECT 1 FROM {0} WHERE {1} LIMIT %1) found)")
-                    .arg(few)
-                    .arg(parts.size()),
-                { &source, where }, ValueType::Null);
+            // A count the database keeps tells it at once.
+            const std::optional<Piece> kept = condition ? viewKeptCount(there, condition) : std::nullopt;
+            const Piece probe = kept
+                ? compose(QStringLiteral("probe%2 (few) AS (SELECT ({0}) < %1)").arg(few).arg(parts.size()), { &*kept },
+                    ValueType::Null)
+                : compose(QStringLiteral("probe%2 (few) AS (SELECT count(*) < %1 FROM (SELECT 1 FROM {0} WHERE {1} "
+                                         "LIMIT %1) found)")
+                              .arg(few)
+                              .arg(parts.size()),
+                    { &source, where }, ValueType::Null);
             probes.push_back(probe);
             const QString isFew = QStringLiteral("(SELECT few FROM probe%1)").arg(parts.size());
             const bool postgres = m_dialect == SqlDialect::PostgreSQL;
@@ -605,7 +609,7 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     }
 
     if (std::optional<Piece> merged = unionPage(
-            from, list, where ? &wherePiece : nullptr,
+            from, list, where, where ? &wherePiece : nullptr,
             [&] {
                 std::vector<const OrderItem *> items;
                 for (const Ordered &entry : ordered) {

@@ -168,9 +168,9 @@ private:
     // A page of a view that is a union of views (RelationInfo::unionOf), ordered by columns of the field list and
     // then by the view's keys the order lacks (RelationInfo::unionKeys): the first rows of each view up to the page's
     // end, merged; none where the view is no union or the page no such page.
-    std::optional<Piece> unionPage(const FromClause &from, const SelectList &list, const Piece *where,
-        const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece, int limit, int offset,
-        const PageSeek *seek);
+    std::optional<Piece> unionPage(const FromClause &from, const SelectList &list, const Node *condition,
+        const Piece *where, const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece,
+        int limit, int offset, const PageSeek *seek);
     // The count of a view's rows the database keeps (RelationInfo::keptLineCounts), where the caller reads every row
     // and the condition is one the count answers, besides terms that hold for every row and a keyword of "%" alone
     // looked for in several columns: the rows in which all of those columns are null are counted and taken off.
