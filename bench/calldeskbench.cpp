@@ -177,7 +177,7 @@ void reportPlans(const ServerProcess &server, int rows)
     reportPlan(
         set, u"今日工单's first page"_s, translator.select(u"v_oa_workbill a"_s, u"*"_s, everyOrder, order, 30, 0));
     if (const std::optional<RenderedSql> last
-        = translator.pageFromEnd(u"v_oa_workbill a"_s, u"*"_s, everyOrder, order, std::max(1, rows % 30), 0))
+        = translator.pageFromEnd(u"v_oa_workbill a"_s, u"*"_s, everyOrder, order, rows % 30 == 0 ? 30 : rows % 30, 0))
         reportPlan(set, u"今日工单's last page, from the end"_s, *last);
     reportPlan(set, u"今日工单's count"_s, translator.count(u"v_oa_workbill a"_s, everyOrder));
     const QString technician = everyOrder
