@@ -8,6 +8,7 @@
 #include "SqlFragmentFunctions.h"
 #include "TextOrder.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
@@ -396,9 +397,9 @@ RenderedSql Renderer::finish(const Piece &piece, const QList<ResultColumn> &colu
 
 // ---- statements ----
 
-std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectList &list, const Piece *where,
-    const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece, int limit, int offset,
-    const PageSeek *seek)
+std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectList &list, const Node *condition,
+    const Piece *where, const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece,
+    int limit, int offset, const PageSeek *seek)
 {
     const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
     // Each order term a column the field list selects under its name, for the merge to order the views' rows by.
@@ -412,9 +413,17 @@ std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectLis
                });
     };
     if (!view || view->unionOf.isEmpty() || seek || limit < 0 || list.distinct || list.top >= 0
-        || selectsAggregate(list) || order.empty() || !std::all_of(order.begin(), order.end(), selected))
+        || selectsAggregate(list) || order.empty() || !std::all_of(order.begin(), order.end(), selected)
+        || (m_fromEnd && view->unionKeys.isEmpty()))
         return std::nullopt;
     const QString qualifier = from.first.alias.isEmpty() ? from.first.name : from.first.alias;
+    // The keys the order lacks end it, each the way the page reads.
+    Piece totalOrder = orderPiece;
+    for (const QString &key : view->unionKeys) {
+        if (std::none_of(order.begin(), order.end(),
+                [&key](const OrderItem *item) { return item->column->text.compare(key, Qt::CaseInsensitive) == 0; }))
+            totalOrder.sql += u", "_s + identifier(key) + (m_fromEnd ? u" DESC"_s : u" ASC"_s);
+    }
     const long long end = (long long)(limit) + std::max(0, offset);
     const QString rows = QString::number(std::min<long long>(end, std::numeric_limits<int>::max()));
     std::vector<Piece> parts;
@@ -430,19 +439,23 @@ std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectLis
         Piece page = compose(QStringLiteral("SELECT {0} FROM {1}"), { &items, &source }, ValueType::Null);
         if (!where) {
             page = compose(
-                QStringLiteral("{0} ORDER BY {1} LIMIT %1").arg(rows), { &page, &orderPiece }, ValueType::Null);
+                QStringLiteral("{0} ORDER BY {1} LIMIT %1").arg(rows), { &page, &totalOrder }, ValueType::Null);
         } else {
             // Neither backend tells how many rows a range of dates finds (PostgreSQL not of today's date, SQLite of
             // none): where they are few, they are read through the condition's index and ordered; otherwise the
             // order's index is walked, each row tested, until the page's end. PostgreSQL would walk the index for a
             // few rows at its end; SQLite would order every row found.
             constexpr int few = 2000;
-            const Piece probe = compose(
-                QStringLiteral(
-                    "probe%2 (few) AS (SELECT count(*) < %1 FROM (SELECT 1 FROM {0} WHERE {1} LIMIT %1) found)")
-                    .arg(few)
-                    .arg(parts.size()),
-                { &source, where }, ValueType::Null);
+            // A count the database keeps tells it at once.
+            const std::optional<Piece> kept = condition ? viewKeptCount(there, condition) : std::nullopt;
+            const Piece probe = kept
+                ? compose(QStringLiteral("probe%2 (few) AS (SELECT ({0}) < %1)").arg(few).arg(parts.size()), { &*kept },
+                    ValueType::Null)
+                : compose(QStringLiteral("probe%2 (few) AS (SELECT count(*) < %1 FROM (SELECT 1 FROM {0} WHERE {1} "
+                                         "LIMIT %1) found)")
+                              .arg(few)
+                              .arg(parts.size()),
+                    { &source, where }, ValueType::Null);
             probes.push_back(probe);
             const QString isFew = QStringLiteral("(SELECT few FROM probe%1)").arg(parts.size());
             const bool postgres = m_dialect == SqlDialect::PostgreSQL;
@@ -454,7 +467,7 @@ std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectLis
             page = compose(QStringLiteral("SELECT * FROM (%2 LIMIT CASE WHEN %4 THEN %1 ELSE 0 END) few UNION ALL "
                                           "SELECT * FROM (%3 LIMIT CASE WHEN %4 THEN 0 ELSE %1 END) many")
                                .arg(rows, fewRows, manyRows, isFew),
-                { &page, where, &orderPiece }, ValueType::Null);
+                { &page, where, &totalOrder }, ValueType::Null);
         }
         page.sql = QStringLiteral("SELECT * FROM (%1) part%2").arg(page.sql).arg(parts.size());
         parts.push_back(page);
@@ -466,7 +479,7 @@ std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectLis
         with.sql.prepend(QStringLiteral("WITH "));
         statement = compose(QStringLiteral("{0} {1}"), { &with, &statement }, ValueType::Null);
     }
-    statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, &orderPiece }, ValueType::Null);
+    statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, &totalOrder }, ValueType::Null);
     statement.sql += limitClause(limit, std::max(0, offset));
     return statement;
 }
@@ -545,7 +558,7 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     const QString outside = QStringLiteral("distinct_rows");
     std::vector<Piece> orderPieces;
     bool byOutput = false; // a term names an output column or position, which only the full select has
-    const bool reversed = seek && seek->backward;
+    const bool reversed = (seek && seek->backward) || m_fromEnd;
     const auto descending = [reversed](const OrderItem &item) { return item.descending != reversed; };
     for (const Ordered &entry : ordered) {
         Piece value = entry.value;
@@ -596,7 +609,7 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     }
 
     if (std::optional<Piece> merged = unionPage(
-            from, list, where ? &wherePiece : nullptr,
+            from, list, where, where ? &wherePiece : nullptr,
             [&] {
                 std::vector<const OrderItem *> items;
                 for (const Ordered &entry : ordered) {
@@ -608,6 +621,8 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             }(),
             join(itemPieces, QStringLiteral(", ")), join(orderPieces, QStringLiteral(", ")), limit, offset, seek))
         return finish(*merged, columns);
+    if (m_fromEnd)
+        return {};
 
     long long effectiveLimit = limit < 0 ? -1 : limit;
     const long long effectiveOffset = std::max(0, offset);
@@ -2614,20 +2629,62 @@ bool Renderer::orLikes(const Node *where) const
 }
 
 namespace {
-// Whether two terms are the same test: the same operators, literals and columns (each of the same relation's
-// column, however qualified).
-bool sameTerm(const Node &one, const Node &other, const std::function<const ColumnInfo *(const Node &)> &columnOf)
+// Whether `term` is the test `declared` is: the same operators, literals and columns (each of the same relation's
+// column, however qualified), where each placeholder of `declared` (an unqualified column "kept_day": a day's text,
+// 'yyyy-MM-dd'; "kept_number": a whole number) stands for a value of `term`, which is appended to `values`. A
+// sub-select is the same when its field list, its one table under the same name and its condition are; within it,
+// columns are named alike.
+bool keptTerm(const Node &term, const Node &declared, const std::function<const ColumnInfo *(const Node &)> &columnOf,
+    QVariantList &values, QStringList inner = {})
 {
-    if (one.kind != other.kind || one.negated != other.negated || one.distinct != other.distinct
-        || one.hasOperand != other.hasOperand || one.hasElse != other.hasElse || one.select || other.select
-        || one.children.size() != other.children.size() || one.unit.compare(other.unit, Qt::CaseInsensitive) != 0)
+    if (declared.kind == NodeKind::Column && declared.qualifier.isEmpty()) {
+        if (declared.text.compare(u"kept_day"_s, Qt::CaseInsensitive) == 0) {
+            if (term.kind != NodeKind::String || term.text.size() != 10
+                || !QDate::fromString(term.text, Qt::ISODate).isValid())
+                return false;
+            values.append(term.text);
+            return true;
+        }
+        if (declared.text.compare(u"kept_number"_s, Qt::CaseInsensitive) == 0) {
+            bool whole = false;
+            const qlonglong number = term.kind == NodeKind::Number ? term.text.toLongLong(&whole) : 0;
+            if (whole)
+                values.append(number);
+            return whole;
+        }
+    }
+    if (term.kind != declared.kind || term.negated != declared.negated || term.distinct != declared.distinct
+        || term.hasOperand != declared.hasOperand || term.hasElse != declared.hasElse
+        || term.children.size() != declared.children.size() || bool(term.select) != bool(declared.select)
+        || term.unit.compare(declared.unit, Qt::CaseInsensitive) != 0)
         return false;
-    if (one.kind == NodeKind::Column)
-        return columnOf(one) && columnOf(one) == columnOf(other);
-    if (one.text.compare(other.text, one.kind == NodeKind::String ? Qt::CaseSensitive : Qt::CaseInsensitive) != 0)
+    if (term.kind == NodeKind::Column) {
+        if (!inner.isEmpty())
+            return term.qualifier.compare(declared.qualifier, Qt::CaseInsensitive) == 0
+                && term.text.compare(declared.text, Qt::CaseInsensitive) == 0;
+        return columnOf(term) && columnOf(term) == columnOf(declared);
+    }
+    if (term.text.compare(declared.text, term.kind == NodeKind::String ? Qt::CaseSensitive : Qt::CaseInsensitive) != 0)
         return false;
-    for (std::size_t i = 0; i < one.children.size(); ++i) {
-        if (!sameTerm(*one.children[i], *other.children[i], columnOf))
+    if (term.select) {
+        const Select &one = *term.select;
+        const Select &other = *declared.select;
+        if (one.list.distinct != other.list.distinct || one.list.top != other.list.top
+            || one.list.items.size() != other.list.items.size() || !one.from.joins.empty() || !other.from.joins.empty()
+            || one.from.first.name != other.from.first.name || one.from.first.alias != other.from.first.alias
+            || bool(one.where) != bool(other.where))
+            return false;
+        inner.append(one.from.first.alias.isEmpty() ? one.from.first.name : one.from.first.alias);
+        for (std::size_t i = 0; i < one.list.items.size(); ++i) {
+            if (one.list.items[i].alias != other.list.items[i].alias
+                || !keptTerm(*one.list.items[i].expression, *other.list.items[i].expression, columnOf, values, inner))
+                return false;
+        }
+        if (one.where && !keptTerm(*one.where, *other.where, columnOf, values, inner))
+            return false;
+    }
+    for (std::size_t i = 0; i < term.children.size(); ++i) {
+        if (!keptTerm(*term.children[i], *declared.children[i], columnOf, values, inner))
             return false;
     }
     return true;
@@ -2660,6 +2717,9 @@ std::optional<Piece> Renderer::viewKeptCount(const FromClause &from, const Node 
     for (const RelationInfo::KeptCount &kept : view->keptCounts) {
         const NodePtr declared = Parser(kept.condition, QStringLiteral("kept count")).condition();
         std::vector<const Node *> wanted = andTerms(declared.get());
+        // The values of the placeholders of each declared term, in the declaration's order.
+        const std::vector<const Node *> declaredTerms = wanted;
+        std::vector<QVariantList> placed(declaredTerms.size());
         std::optional<qlonglong> number;
         bool matches = true;
         for (const Node *term : andTerms(where)) {
@@ -2673,20 +2733,32 @@ std::optional<Piece> Renderer::viewKeptCount(const FromClause &from, const Node 
                     continue;
                 }
             }
-            const auto same = std::find_if(wanted.begin(), wanted.end(),
-                [&](const Node *declaredTerm) { return sameTerm(*term, *declaredTerm, columnOf); });
+            QVariantList values;
+            const auto same = std::find_if(wanted.begin(), wanted.end(), [&](const Node *declaredTerm) {
+                values.clear();
+                return keptTerm(*term, *declaredTerm, columnOf, values);
+            });
             if (same == wanted.end()) {
                 matches = false;
                 break;
             }
+            placed[std::find(declaredTerms.begin(), declaredTerms.end(), *same) - declaredTerms.begin()] = values;
             wanted.erase(same);
         }
         if (!matches || !wanted.empty() || (!kept.column.isEmpty() && !number))
             continue;
         Piece count;
         count.sql = kept.count;
-        for (qsizetype i = count.sql.count(u'?'); i > 0; --i)
-            count.bindings << *number;
+        if (number) {
+            for (qsizetype i = count.sql.count(u'?'); i > 0; --i)
+                count.bindings << *number;
+        } else {
+            // Each "?" takes the placeholders' values in their order.
+            for (const QVariantList &values : placed)
+                count.bindings += values;
+            if (count.bindings.size() != count.sql.count(u'?'))
+                continue;
+        }
         return count;
     }
     return std::nullopt;

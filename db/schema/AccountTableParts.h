@@ -124,6 +124,8 @@ std::vector<View> staffViews();
 std::vector<View> workOrderViews();
 // WorkBillViews.cpp
 std::vector<View> workBillViews();
+// WorkBillCounts.cpp
+std::vector<Table> workBillCountTables();
 
 // DeliveryViews.cpp
 std::vector<View> deliveryViews();

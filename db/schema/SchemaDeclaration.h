@@ -98,13 +98,16 @@ struct KeptTotals
 {
     const char *source;
     const char *keys; // comma-separated
-    const char *summed; // comma-separated
+    const char *summed; // comma-separated; nullptr: no sum, the count of rows alone
     const char *sum; // comma-separated, as many as summed
     const char *flag = nullptr;
     int flagValue = 0;
     // Of those rows, only the ones for which this condition holds, "%1" standing for the row's name
     // ("%1.billtype = 0"); none: every one.
     const char *where = nullptr;
+    // The keys' values of a row, comma-separated, as many as keys, "%1" standing for the row's name
+    // ("substr(%1.billdate, 1, 10)": its day); none: its columns of the keys' names.
+    const char *keyValues = nullptr;
 };
 
 struct Table
@@ -127,6 +130,9 @@ struct Table
     // Triggers by which the database keeps a column of some table as other rows are written (a sum of them), made
     // with the table, for the backend given.
     QStringList (*keepingTriggers)(SqlDialect) = nullptr;
+    // A statement that fills the table from others' rows where it is made (an INSERT … SELECT), for a table its
+    // keepingTriggers keep.
+    const char *filledBy = nullptr;
 };
 
 // A count of some rows of a view of lines with their bills' heads that the database keeps in xt_linecount as the
@@ -190,6 +196,9 @@ struct View
     // Counts of the view's rows that read what the database keeps instead of the rows (kept totals, say): where a
     // count's condition is one's `condition` (as a client writes it), with its `column` (if any) equal to a whole
     // number, besides terms that hold for every row, its `count` counts them, each "?" standing for that number.
+    // Instead of `column`, the condition may hold placeholders for values, even in a sub-select: an unqualified
+    // column kept_day for a day's text ('yyyy-MM-dd'), kept_number for a whole number; the "?"s of `count` then
+    // stand for their values, in the order they stand in the condition.
     struct KeptCount
     {
         const char *condition;
@@ -197,6 +206,10 @@ struct View
         const char *count;
     };
     std::vector<KeptCount> keptCounts = {};
+    // Of a view that is a union of views (unionOf), its columns that together name one of its rows
+    // (comma-separated): a page of it is ordered by those its order lacks after the order's own terms, so that its
+    // order is total, and a page nearer the end than the start is read from the end.
+    const char *unionKeys = nullptr;
 };
 
 // A key column of a bill or line that names a row of a directory: every write of it must name a row that exists

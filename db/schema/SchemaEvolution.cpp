@@ -213,6 +213,8 @@ public:
             }
             if (table.totalsOf && m_added.contains(QLatin1String(table.name)))
                 addStep(SchemaDdl::fillKeptTotals(table), u"summed %1"_s.arg(QLatin1String(table.name)));
+            if (table.filledBy && m_added.contains(QLatin1String(table.name)))
+                addStep(QString::fromUtf8(table.filledBy), u"filled %1"_s.arg(QLatin1String(table.name)));
         }
         for (const Reference &reference : m_schema.references) {
             // A schema without the table or its directory holds no such reference.
