@@ -383,10 +383,6 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
         relation.countedIn = QLatin1String(view.countedIn);
     for (const char *part : view.unionOf)
         relation.unionOf.append(QLatin1String(part));
-    if (view.linesCounted) {
-        for (const KeptLineCount &count : view.linesCounted->counts)
-            relation.keptLineCounts.append({ QLatin1String(count.name), QString::fromUtf8(count.answers) });
-    }
     for (const View::KeptCount &kept : view.keptCounts)
         relation.keptCounts.append({ QString::fromUtf8(kept.condition),
             kept.column ? QString::fromUtf8(kept.column) : QString(), QString::fromUtf8(kept.count) });

@@ -88,9 +88,9 @@ QString whereCounted(const LineCounts &counts, bool ofLines, const QStringList &
 
 QStringList SchemaDdl::keptLineCountTriggers(const View &view, SqlDialect dialect)
 {
-    if (!view.linesCounted)
+    if (!view.linesKept)
         return {};
-    const LineCounts &counts = *view.linesCounted;
+    const LineCounts &counts = *view.linesKept;
     const QString name = QLatin1String(view.name);
     QStringList statements;
     for (const bool ofLines : { true, false }) {
@@ -148,9 +148,9 @@ QStringList SchemaDdl::keptLineCountTriggers(const View &view, SqlDialect dialec
 
 QStringList SchemaDdl::fillKeptLineCounts(const View &view)
 {
-    if (!view.linesCounted)
+    if (!view.linesKept)
         return {};
-    const LineCounts &counts = *view.linesCounted;
+    const LineCounts &counts = *view.linesKept;
     const QString table = lineCountTable();
     QStringList statements;
     for (const KeptLineCount &count : counts.counts) {
