@@ -227,11 +227,16 @@ const LineCounts saleLineCounts { "ss_saledetail", "saledetailid", "saleid",
         { "sale_return", "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.referqty" },
         { "sale_deliver", "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.expressqty AND a.deliver = 1" },
         { "sale_fetch", "h.billstate = 1 AND h.billtype = 1 AND a.qty > a.expressqty AND a.deliver = 1" },
+        // Quantities against a number of bills.
         { "sale_install_sold",
-            "h.billstate = 1 AND h.billtype = 0 AND a.install = 1 AND a.goodsflag = 1 AND a.qty > a.installbills" },
+            "h.billstate = 1 AND h.billtype = 0 AND a.install = 1 AND a.goodsflag = 1 AND a.qty > a.installbills",
+            "h.billstate = 1 AND h.billtype = 0 AND a.install = 1 AND a.goodsflag = 1 AND a.qty > a.installbills * "
+            "10000" },
         { "sale_install_issued",
             "h.billstate = 1 AND h.billtype = 0 AND a.install = 1 AND a.goodsflag = 1 AND a.outinqty > "
-            "a.installbills" },
+            "a.installbills",
+            "h.billstate = 1 AND h.billtype = 0 AND a.install = 1 AND a.goodsflag = 1 AND a.outinqty > "
+            "a.installbills * 10000" },
         { "sale_repair", "h.billstate = 1 AND h.billtype = 0 AND a.install = 0 AND a.goodsflag = 1" },
     } };
 

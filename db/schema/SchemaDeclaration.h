@@ -137,6 +137,8 @@ struct KeptLineCount
 {
     const char *name; // its rows' name in xt_linecount
     const char *holds;
+    // On SQLite, where it differs: amounts are held in units of 10^-4 there.
+    const char *sqliteHolds = nullptr;
 };
 
 // The count kept in xt_linecount under `name`, as a View::KeptCount's `count`.

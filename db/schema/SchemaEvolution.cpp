@@ -229,7 +229,7 @@ public:
         for (const View &view : m_schema.views) {
             for (const QString &statement : SchemaDdl::keptLineCountTriggers(view, m_dialect))
                 addDefinition(statement);
-            for (const QString &statement : SchemaDdl::fillKeptLineCounts(view))
+            for (const QString &statement : SchemaDdl::fillKeptLineCounts(view, m_dialect))
                 addStep(statement);
         }
         if (m_dialect == SqlDialect::SQLite && m_live.orderFingerprint != SchemaDdl::orderFingerprint())

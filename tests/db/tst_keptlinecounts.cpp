@@ -159,9 +159,10 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
                      plain + u" AND ("_s + nonNull.join(u" OR "_s) + u')' } }) {
             const RenderedSql count = translator.count(family.view + u" a"_s, sent);
             const qlonglong kept = db.scalar(count.text, count.bindings, count.plan).toLongLong();
-            const qlonglong rows
-                = db.scalar(u"SELECT count(*) FROM %1 a WHERE %2"_s.arg(family.view, read)).toLongLong();
-            if (kept != rows || !count.text.contains(u"xt_linecount"_s))
+            // The rows as the picker lists them, by the same condition counted row by row.
+            const RenderedSql listed = translator.count(family.view + u" a"_s, u"("_s + read + u") and not (1 = 0)"_s);
+            const qlonglong rows = db.scalar(listed.text, listed.bindings, listed.plan).toLongLong();
+            if (kept != rows || !count.text.contains(u"xt_linecount"_s) || listed.text.contains(u"xt_linecount"_s))
                 differ.append(u"%1 [%2]: %3, rows %4"_s.arg(family.view, sent).arg(kept).arg(rows));
         }
     }
