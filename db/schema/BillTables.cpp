@@ -314,7 +314,8 @@ std::vector<Table> billTables()
                         // What the database keeps of the installation bills quoting the line and of its goods
                         // (soldLineTriggers).
                         { "installbills", Integer, "NOT NULL DEFAULT 0", Stored, 0,
-                            VELTRA_LINE_INSTALL_BILLS("ss_saledetail.saledetailid") },
+                            VELTRA_LINE_INSTALL_BILLS("ss_saledetail.saledetailid"),
+                            "saledetailid IN (SELECT referbillid FROM is_install WHERE referbilltype = 1)" },
                         { "goodsflag", Integer, nullptr, Stored, 0,
                             VELTRA_LINE_GOODS_FLAG("ss_saledetail.goodsid") } })),
                 { { "referbillid" }, { "referbilltype, referbillid" } }),

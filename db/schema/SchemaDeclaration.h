@@ -46,6 +46,9 @@ struct Column
     // Of a table column added to a set whose table holds rows: the expression over the row's other columns that the
     // rows already there get (the default applies where there is none).
     const char *filledWith = nullptr;
+    // Of such a column whose expression reads other tables by their indexes: the rows that get it (the others keep
+    // the default), filled once every table has its indexes and triggers.
+    const char *filledWhere = nullptr;
 };
 
 // The length of a text column that declares none: the most one field of a row save's value or set list carries.

@@ -95,6 +95,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void randomWritesKeepEveryCount();
     void lostCountsAreCountedAgain();
+    void linesOfAnOlderSetKeepWhatTheyAreCountedBy();
     void writersOfOneCountNeverWait();
     void otherConditionsAreCountedRowByRow_data();
     void otherConditionsAreCountedRowByRow();
@@ -367,6 +368,49 @@ void KeptLineCountTest::lostCountsAreCountedAgain()
     AccountSchema::evolve(m_db);
     QCOMPARE(m_db.scalar(u"SELECT sum(linecount) FROM xt_linecount WHERE countname = 'sale_return'"_s).toLongLong(),
         returns);
+}
+
+// A set whose sales lines do not yet keep their installation bills and goods' flag gets both, as the rows hold them,
+// when its schema is brought up to date, and the counts that read them agree with the rows.
+void KeptLineCountTest::linesOfAnOlderSetKeepWhatTheyAreCountedBy()
+{
+    const LineFamily &sales = families().constFirst();
+    const QStringList kept { u"installbills"_s, u"goodsflag"_s };
+    m_db.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype) VALUES (9702, 'XS9702', "
+              "'2026-11-03', 1, 0)"_s);
+    m_db.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, qty, outinqty, install) VALUES (9702, 9702, "
+              "9601, ?, ?, 1)"_s,
+        { amount(2), amount(1) });
+    m_db.exec(u"INSERT INTO is_install (installid, billcode, billstate, referbilltype, referbillid) VALUES (9702, "
+              "'AZ9702', 0, 1, 9702)"_s);
+    if (m_db.dialect() == SqlDialect::SQLite) {
+        // SQLite takes a column out only where no trigger names it.
+        const DataSet triggers = m_db.select(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND (sql LIKE "
+                                             "'%installbills%' OR sql LIKE '%goodsflag%')"_s);
+        for (int row = 0; row < triggers.rowCount(); ++row)
+            m_db.exec(u"DROP TRIGGER "_s + triggers.value(row, 0).toString());
+        for (const QString &column : kept)
+            m_db.exec(u"ALTER TABLE ss_saledetail DROP COLUMN "_s + column);
+    } else {
+        for (const QString &column : kept)
+            m_db.exec(u"ALTER TABLE ss_saledetail DROP COLUMN %1 CASCADE"_s.arg(column));
+    }
+    m_db.exec(u"DELETE FROM xt_linecount WHERE countname IN ('sale_install_sold', 'sale_install_issued', "
+              "'sale_repair')"_s);
+    AccountSchema::evolve(m_db);
+    QCOMPARE(m_db.scalar(u"SELECT count(*) FROM ss_saledetail l WHERE installbills <> (SELECT count(*) FROM "
+                         "is_install aa WHERE aa.referbilltype = 1 AND aa.referbillid = l.saledetailid) OR "
+                         "COALESCE(goodsflag, -1) <> COALESCE((SELECT g.goodsflag FROM aa_goods g WHERE g.goodsid = "
+                         "l.goodsid), -1)"_s)
+                 .toInt(),
+        0);
+    const QStringList differ = countsThatDiffer(sales, m_db);
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u"; "_s)));
+    // And they are kept as before.
+    m_db.exec(u"UPDATE aa_goods SET goodsflag = 1 - goodsflag WHERE goodsid = 9601"_s);
+    m_db.exec(u"DELETE FROM is_install WHERE installid = 9702"_s);
+    const QStringList moved = countsThatDiffer(sales, m_db);
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(u"; "_s)));
 }
 
 // Two sessions save and audit lines of one count at once: neither waits for the other's commit, and the count is
