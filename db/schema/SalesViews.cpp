@@ -292,16 +292,33 @@ QStringList goodsFlagTriggers(SqlDialect dialect)
         u"CREATE TRIGGER aa_goods_sold_update AFTER UPDATE OF goodsid, goodsflag ON aa_goods WHEN OLD.goodsflag IS "
         "NOT NEW.goodsflag OR OLD.goodsid IS NOT NEW.goodsid BEGIN %1; END"_s.arg(soldLinesWritten(lines, dialect)) };
 }
+// A line written with what it keeps: PostgreSQL sets it on the row before it is written, and runs nothing for the
+// writes of other columns (an audit's); SQLite writes the row again.
+QStringList linesWrittenTriggers(SqlDialect dialect)
+{
+    const QString columns = u"saledetailid, goodsid, installbills, goodsflag"_s;
+    if (dialect == SqlDialect::PostgreSQL) {
+        return { u"CREATE OR REPLACE FUNCTION ss_saledetail_sold() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                 "BEGIN\n"
+                 "    NEW.installbills := %1;\n"
+                 "    NEW.goodsflag := %2;\n"
+                 "    RETURN NEW;\n"
+                 "END\n$body$"_s.arg(QStringLiteral(VELTRA_LINE_INSTALL_BILLS("NEW.saledetailid")),
+                     QStringLiteral(VELTRA_LINE_GOODS_FLAG("NEW.goodsid"))),
+            u"CREATE OR REPLACE TRIGGER ss_saledetail_sold BEFORE INSERT OR UPDATE OF %1 ON ss_saledetail FOR EACH "
+            "ROW EXECUTE FUNCTION ss_saledetail_sold()"_s.arg(columns) };
+    }
+    return SchemaDdl::rowWriteTriggers(
+        u"ss_saledetail"_s, columns, u"sold"_s,
+        [dialect](
+            const QString &rows) { return soldLinesWritten(u"SELECT x.saledetailid FROM %1 x"_s.arg(rows), dialect); },
+        dialect);
+}
 } // namespace
 
 QStringList soldLineTriggers(SqlDialect dialect)
 {
-    return SchemaDdl::rowWriteTriggers(
-               u"ss_saledetail"_s, u"saledetailid, goodsid, installbills, goodsflag"_s, u"sold"_s,
-               [dialect](const QString &rows) {
-                   return soldLinesWritten(u"SELECT x.saledetailid FROM %1 x"_s.arg(rows), dialect);
-               },
-               dialect)
+    return linesWrittenTriggers(dialect)
         + SchemaDdl::rowWriteTriggers(
             u"is_install"_s, u"referbilltype, referbillid"_s, u"sold"_s,
             [dialect](const QString &rows) {
