@@ -292,6 +292,7 @@ QStringList goodsFlagTriggers(SqlDialect dialect)
         u"CREATE TRIGGER aa_goods_sold_update AFTER UPDATE OF goodsid, goodsflag ON aa_goods WHEN OLD.goodsflag IS "
         "NOT NEW.goodsflag OR OLD.goodsid IS NOT NEW.goodsid BEGIN %1; END"_s.arg(soldLinesWritten(lines, dialect)) };
 }
+
 // A line written with what it keeps: PostgreSQL sets it on the row before it is written, and runs nothing for the
 // writes of other columns (an audit's); SQLite writes the row again.
 QStringList linesWrittenTriggers(SqlDialect dialect)
