@@ -447,7 +447,12 @@ std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectLis
             // few rows at its end; SQLite would order every row found.
             constexpr int few = 2000;
             // A count the database keeps tells it at once.
-            const std::optional<Piece> kept = condition ? viewKeptCount(there, condition) : std::nullopt;
+            std::optional<Piece> kept;
+            if (const std::optional<RenderedSql> counted = condition ? viewKeptCount(there, condition) : std::nullopt) {
+                kept = Piece();
+                kept->sql = counted->text;
+                kept->bindings = counted->bindings;
+            }
             const Piece probe = kept
                 ? compose(QStringLiteral("probe%2 (few) AS (SELECT ({0}) < %1)").arg(few).arg(parts.size()), { &*kept },
                     ValueType::Null)
@@ -893,8 +898,6 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
 {
     RenderedSql counted = countRows(from, where);
     if (from.joins.empty()) {
-        if (const std::optional<Piece> kept = viewKeptCount(from, where))
-            return finish(*kept);
         Piece rows;
         rows.sql = counted.text;
         rows.bindings = counted.bindings;
@@ -1008,7 +1011,7 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
         sum.sql = QStringLiteral("SELECT ") + parts.join(QStringLiteral(" + "));
         return finish(sum);
     }
-    if (std::optional<RenderedSql> kept = keptLineCount(from, where))
+    if (std::optional<RenderedSql> kept = viewKeptCount(from, where))
         return *kept;
     // A view counted in a view of its rows by fewer joins (RelationInfo::countedIn), under the same name, where both
     // are read whole by whoever reads them.
@@ -1562,109 +1565,6 @@ bool alwaysTrue(const Node &term)
         && term.children[0]->kind == NodeKind::Number && term.children[1]->kind == NodeKind::Number
         && term.children[0]->text == term.children[1]->text;
 }
-}
-
-namespace {
-bool matchesEveryText(const Node &like);
-
-// Whether two terms are the same condition, their columns of the one relation read as `qualifier`.
-bool sameTerm(const Node &one, const Node &other, const QString &qualifier)
-{
-    if (one.kind != other.kind || one.negated != other.negated || one.select || other.select
-        || one.children.size() != other.children.size())
-        return false;
-    if (one.kind == NodeKind::Column) {
-        const auto ours = [&qualifier](const Node &column) {
-            return column.qualifier.isEmpty() || column.qualifier.compare(qualifier, Qt::CaseInsensitive) == 0;
-        };
-        if (!ours(one) || !ours(other))
-            return false;
-    } else if (!one.qualifier.isEmpty() || !other.qualifier.isEmpty()) {
-        return false;
-    }
-    const Qt::CaseSensitivity sensitivity = one.kind == NodeKind::String ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (one.text.compare(other.text, sensitivity) != 0)
-        return false;
-    for (size_t i = 0; i < one.children.size(); ++i) {
-        if (!sameTerm(*one.children[i], *other.children[i], qualifier))
-            return false;
-    }
-    return true;
-}
-
-// Whether each of `terms` is one of `declared` and each of `declared` one of them, terms that hold for every row
-// aside.
-bool sameTerms(std::vector<const Node *> terms, const std::vector<const Node *> &declared, const QString &qualifier)
-{
-    std::erase_if(terms, [](const Node *term) { return alwaysTrue(*term); });
-    for (const Node *term : declared) {
-        if (alwaysTrue(*term))
-            continue;
-        const auto found = std::find_if(
-            terms.begin(), terms.end(), [&](const Node *each) { return sameTerm(*each, *term, qualifier); });
-        if (found == terms.end())
-            return false;
-        terms.erase(found);
-    }
-    return terms.empty();
-}
-} // namespace
-
-std::optional<RenderedSql> Renderer::keptLineCount(const FromClause &from, const Node *where)
-{
-    const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
-    if (!view || view->keptLineCounts.isEmpty() || m_access.readableRows(*view))
-        return std::nullopt;
-    const QString qualifier = from.first.alias.isEmpty() ? from.first.name : from.first.alias;
-    std::vector<const Node *> terms = andTerms(where);
-    // A keyword of "%" alone in several columns of the view (an empty keyword): the rows none of whose columns
-    // hold a text are those it leaves out.
-    const auto everyText = [&](const Node *term) {
-        return term->kind == NodeKind::Or && !term->children.empty()
-            && std::all_of(term->children.begin(), term->children.end(), [&](const NodePtr &child) {
-                   return child->kind == NodeKind::Like && matchesEveryText(*child)
-                       && child->children[0]->kind == NodeKind::Column
-                       && (child->children[0]->qualifier.isEmpty()
-                           || child->children[0]->qualifier.compare(qualifier, Qt::CaseInsensitive) == 0)
-                       && view->column(child->children[0]->text);
-               });
-    };
-    const auto keyword = std::find_if(terms.begin(), terms.end(), everyText);
-    const Node *likes = keyword == terms.end() ? nullptr : *keyword;
-    if (likes)
-        terms.erase(keyword);
-    for (const KeptLineCountInfo &count : view->keptLineCounts) {
-        NodePtr answers;
-        if (!count.answers.isEmpty())
-            answers = Parser(count.answers, QStringLiteral("kept count")).condition();
-        if (!sameTerms(terms, andTerms(answers.get()), qualifier))
-            continue;
-        QString kept
-            = QStringLiteral("SELECT COALESCE(sum(linecount), 0) FROM %1 WHERE countname = ?").arg(lineCountTable());
-        if (!likes)
-            return RenderedSql { kept, { count.name } };
-        // The rows of the count whose every column the keyword is looked for in is null.
-        Node none(NodeKind::And);
-        if (answers && answers->kind == NodeKind::And)
-            none.children = std::move(answers->children);
-        else if (answers)
-            none.children.push_back(std::move(answers));
-        for (const NodePtr &like : likes->children) {
-            auto column = std::make_unique<Node>(NodeKind::Column);
-            column->text = like->children[0]->text;
-            column->qualifier = like->children[0]->qualifier;
-            column->position = like->children[0]->position;
-            auto isNull = std::make_unique<Node>(NodeKind::IsNull);
-            isNull->position = like->position;
-            isNull->children.push_back(std::move(column));
-            none.children.push_back(std::move(isNull));
-        }
-        const RenderedSql left = countRows(from, &none);
-        RenderedSql counted { QStringLiteral("SELECT (%1) - (%2)").arg(kept, left.text), { count.name } };
-        counted.bindings << left.bindings;
-        return counted;
-    }
-    return std::nullopt;
 }
 
 std::optional<Piece> Renderer::keptCount(
@@ -2691,10 +2591,10 @@ bool keptTerm(const Node &term, const Node &declared, const std::function<const 
 }
 } // namespace
 
-std::optional<Piece> Renderer::viewKeptCount(const FromClause &from, const Node *where)
+std::optional<RenderedSql> Renderer::viewKeptCount(const FromClause &from, const Node *where)
 {
-    const RelationInfo *view = m_catalog.relation(from.first.name);
-    if (!where || !view || view->keptCounts.isEmpty() || m_access.readableRows(*view))
+    const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
+    if (!view || view->keptCounts.isEmpty() || m_access.readableRows(*view))
         return std::nullopt;
     Scope scope;
     fromClause(from, scope);
@@ -2704,27 +2604,39 @@ std::optional<Piece> Renderer::viewKeptCount(const FromClause &from, const Node 
         const ResolvedColumn resolved = resolveColumn(column, rules);
         return resolved.entry == &entry ? resolved.info : nullptr;
     };
-    // A keyword of wildcards alone looked for in several columns, one of which is never null: every row holds it.
-    const auto everyRowHolds = [&](const Node &term) {
-        return term.kind == NodeKind::Or
-            && std::any_of(term.children.begin(), term.children.end(), [&](const NodePtr &child) {
-                   if (!matchesEveryText(*child) || child->children[0]->kind != NodeKind::Column)
-                       return false;
-                   const ColumnInfo *column = columnOf(*child->children[0]);
-                   return column && column->notNull;
-               });
+    const auto everyText = [&](const NodePtr &child) {
+        return matchesEveryText(*child) && child->children[0]->kind == NodeKind::Column
+            && columnOf(*child->children[0]);
     };
+    // A keyword of wildcards alone looked for in several columns (an empty keyword): every row holds it where one of
+    // the columns is never null; otherwise the rows in which all of them are null are those it leaves out.
+    const Node *keyword = nullptr;
+    std::vector<const Node *> terms;
+    for (const Node *term : andTerms(where)) {
+        if (alwaysTrue(*term))
+            continue;
+        if (term->kind == NodeKind::Or && !term->children.empty()) {
+            if (std::any_of(term->children.begin(), term->children.end(),
+                    [&](const NodePtr &child) { return everyText(child) && columnOf(*child->children[0])->notNull; }))
+                continue;
+            if (!keyword && std::all_of(term->children.begin(), term->children.end(), everyText)) {
+                keyword = term;
+                continue;
+            }
+        }
+        terms.push_back(term);
+    }
     for (const RelationInfo::KeptCount &kept : view->keptCounts) {
-        const NodePtr declared = Parser(kept.condition, QStringLiteral("kept count")).condition();
+        NodePtr declared
+            = kept.condition.isEmpty() ? nullptr : Parser(kept.condition, QStringLiteral("kept count")).condition();
         std::vector<const Node *> wanted = andTerms(declared.get());
+        std::erase_if(wanted, [](const Node *term) { return alwaysTrue(*term); });
         // The values of the placeholders of each declared term, in the declaration's order.
         const std::vector<const Node *> declaredTerms = wanted;
         std::vector<QVariantList> placed(declaredTerms.size());
         std::optional<qlonglong> number;
         bool matches = true;
-        for (const Node *term : andTerms(where)) {
-            if (alwaysTrue(*term) || everyRowHolds(*term))
-                continue;
+        for (const Node *term : terms) {
             if (const std::optional<WholeBound> bound = wholeBound(*term);
                 bound && bound->op == u"=" && !number && !kept.column.isEmpty()) {
                 const ColumnInfo *column = columnOf(*bound->column);
@@ -2759,7 +2671,46 @@ std::optional<Piece> Renderer::viewKeptCount(const FromClause &from, const Node 
             if (count.bindings.size() != count.sql.count(u'?'))
                 continue;
         }
-        return count;
+        if (!keyword)
+            return finish(count);
+        // The declared condition stands for the request's own where it holds placeholders: no count of the rows
+        // the keyword leaves out is made of it.
+        if (std::any_of(placed.begin(), placed.end(), [](const QVariantList &values) { return !values.isEmpty(); }))
+            continue;
+        // The rows the count counts whose every column the keyword is looked for in is null.
+        Node none(NodeKind::And);
+        const auto columnNode = [](const Node &named) {
+            auto column = std::make_unique<Node>(NodeKind::Column);
+            column->text = named.text;
+            column->qualifier = named.qualifier;
+            column->position = named.position;
+            return column;
+        };
+        if (declared && declared->kind == NodeKind::And)
+            std::move(declared->children.begin(), declared->children.end(), std::back_inserter(none.children));
+        else if (declared)
+            none.children.push_back(std::move(declared));
+        if (number) {
+            auto equal = std::make_unique<Node>(NodeKind::Comparison);
+            equal->text = QStringLiteral("=");
+            auto column = std::make_unique<Node>(NodeKind::Column);
+            column->text = kept.column;
+            auto value = std::make_unique<Node>(NodeKind::Number);
+            value->text = QString::number(*number);
+            equal->children.push_back(std::move(column));
+            equal->children.push_back(std::move(value));
+            none.children.push_back(std::move(equal));
+        }
+        for (const NodePtr &like : keyword->children) {
+            auto isNull = std::make_unique<Node>(NodeKind::IsNull);
+            isNull->position = like->position;
+            isNull->children.push_back(columnNode(*like->children[0]));
+            none.children.push_back(std::move(isNull));
+        }
+        const RenderedSql left = countRows(from, &none);
+        RenderedSql counted { QStringLiteral("SELECT (%1) - (%2)").arg(count.sql, left.text), count.bindings };
+        counted.bindings << left.bindings;
+        return counted;
     }
     return std::nullopt;
 }

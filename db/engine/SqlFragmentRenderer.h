@@ -171,13 +171,11 @@ private:
     std::optional<Piece> unionPage(const FromClause &from, const SelectList &list, const Node *condition,
         const Piece *where, const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece,
         int limit, int offset, const PageSeek *seek);
-    // The count of a view's rows the database keeps (RelationInfo::keptLineCounts), where the caller reads every row
-    // and the condition is one the count answers, besides terms that hold for every row and a keyword of "%" alone
-    // looked for in several columns: the rows in which all of those columns are null are counted and taken off.
-    std::optional<RenderedSql> keptLineCount(const FromClause &from, const Node *where);
-    // The count of a view's rows that the database keeps (RelationInfo::keptCount), where the condition is the one
-    // it keeps them for.
-    std::optional<Piece> viewKeptCount(const FromClause &from, const Node *where);
+    // The count of a view's rows read from what the database keeps (RelationInfo::keptCounts), where the caller reads
+    // every row and the condition is one a kept count answers, besides terms that hold for every row and a keyword of
+    // "%" alone looked for in several columns: where one of them is never null every row holds it, else the rows in
+    // which all of them are null are counted and taken off.
+    std::optional<RenderedSql> viewKeptCount(const FromClause &from, const Node *where);
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);

@@ -387,10 +387,6 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
         for (const QString &key : QString::fromLatin1(view.unionKeys).split(u','))
             relation.unionKeys.append(key.trimmed());
     }
-    if (view.linesCounted) {
-        for (const KeptLineCount &count : view.linesCounted->counts)
-            relation.keptLineCounts.append({ QLatin1String(count.name), QString::fromUtf8(count.answers) });
-    }
     for (const View::KeptCount &kept : view.keptCounts)
         relation.keptCounts.append({ QString::fromUtf8(kept.condition),
             kept.column ? QString::fromUtf8(kept.column) : QString(), QString::fromUtf8(kept.count) });

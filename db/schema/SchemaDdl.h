@@ -106,11 +106,11 @@ QStringList keptTotalsTriggers(const SchemaDeclaration::Table &table, SqlDialect
 // The statement that fills such a table from the rows its source holds.
 QString fillKeptTotals(const SchemaDeclaration::Table &table);
 
-// Replaces the objects that keep the counts of a view's lines in xt_linecount (View::linesCounted) on every write of
+// Replaces the objects that keep the counts of a view's lines in xt_linecount (View::linesKept) on every write of
 // its line and head tables; empty for any other view. A count moves only once its row is there.
 QStringList keptLineCountTriggers(const SchemaDeclaration::View &view, SqlDialect dialect);
 // The statements that count each of those lines whose count has no row yet, as the tables hold them.
-QStringList fillKeptLineCounts(const SchemaDeclaration::View &view);
+QStringList fillKeptLineCounts(const SchemaDeclaration::View &view, SqlDialect dialect);
 
 // Replaces the objects that refuse a write of the reference's column naming no row of its directory, and a delete of
 // a directory row the column names, each with its operator's text (DatabaseError::Kind::Refused).
