@@ -58,7 +58,8 @@ void fillLedger(const ServerProcess &server, int rows)
     transaction.commit();
     // The tables filled, and the ledger's sums their triggers kept, with the statistics autovacuum would gather.
     if (postgres) {
-        for (const QString &table : { u"st_stockflow"_s, u"st_stockflowtotal"_s, u"aa_goods"_s })
+        for (const QString &table :
+            { u"st_stockflow"_s, u"st_stockflowtotal"_s, u"st_stockflowquarter"_s, u"aa_goods"_s })
             set.exec(u"VACUUM ANALYZE %1"_s.arg(table));
     } else {
         set.exec(u"ANALYZE"_s);

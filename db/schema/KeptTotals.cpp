@@ -49,6 +49,31 @@ struct Sums
     }
 };
 
+// What the keys hold of the source's row named `row` (none: the bare columns), in the keys' order.
+QStringList keyValuesOf(const KeptTotals &totals, const QStringList &keys, const QString &row)
+{
+    if (!totals.keyValues) {
+        QStringList named;
+        for (const QString &key : keys)
+            named.append(row.isEmpty() ? key : row + u'.' + key);
+        return named;
+    }
+    QStringList values = QString::fromUtf8(totals.keyValues).split(u';');
+    for (QString &value : values)
+        value = value.trimmed().arg(row);
+    return values;
+}
+
+// The keys' values of `row` named as the keys: "value AS key" (the bare column where the value is one).
+QString keysSelected(const KeptTotals &totals, const QStringList &keys, const QString &row)
+{
+    const QStringList values = keyValuesOf(totals, keys, row);
+    QStringList selected;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        selected.append(totals.keyValues ? values.value(i) + u" AS "_s + keys.at(i) : values.value(i));
+    return selected.join(u", "_s);
+}
+
 // The test a counted row passes, of the source's rows named `row`: its flag and the totals' condition; none when
 // every row counts.
 QString countedTest(const KeptTotals &totals, const QString &row)
@@ -80,9 +105,9 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
         // key with a null in it is added as a row of its own.
         const auto changes = [&](const QString &rows, const QString &sign) {
             const QString counted = countedTest(totals, rows);
-            return u"SELECT %1, %2, %3count(*) AS linecount FROM %4%5 GROUP BY %1"_s.arg(keyList,
-                sums.each(sign + u"sum(%1) AS %2"_s), sign, rows,
-                counted.isEmpty() ? QString() : u" WHERE "_s + counted);
+            return u"SELECT %1, %2, %3count(*) AS linecount FROM %4%5 GROUP BY %6"_s.arg(
+                keysSelected(totals, keys, rows), sums.each(sign + u"sum(%1) AS %2"_s), sign, rows,
+                counted.isEmpty() ? QString() : u" WHERE "_s + counted, keyValuesOf(totals, keys, rows).join(u", "_s));
         };
         const auto fold = [&](const QString &change) {
             return u"WITH changes AS (%1), folded AS (DELETE FROM %2 WHERE ctid = ANY (ARRAY(SELECT ctid FROM %2 "
@@ -106,19 +131,25 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
     // SQLite has one writer at a time: one row per key (a key with a null in it may take several), moved by each row
     // written, and dropped when it sums to nothing.
     const auto add = [&](const QString &row, const QString &sign) {
+        const QStringList values = keyValuesOf(totals, keys, row);
         QStringList same;
-        for (const QString &key : keys)
-            same.append(u"%1 IS %2.%1"_s.arg(key, row));
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            same.append(u"%1 IS %2"_s.arg(keys.at(i), values.value(i)));
         const QString counted = countedTest(totals, row);
         return u"INSERT INTO %1 (%2, %3, linecount) SELECT %4, %5, %6 1%7 ON CONFLICT (%2) DO UPDATE SET %8, "
-               "linecount = linecount + excluded.linecount; "_s.arg(name, keyList, sumList, keysOf(keys, row),
+               "linecount = linecount + excluded.linecount; "_s.arg(name, keyList, sumList, values.join(u", "_s),
                    sums.each(sign + row + u".%1"_s), sign, counted.isEmpty() ? QString() : u" WHERE "_s + counted,
                    eachOf(sums.sums, u"%1 = %1 + excluded.%1"_s))
             + u"DELETE FROM %1 WHERE %2 AND linecount = 0 AND %3;"_s.arg(
                 name, same.join(u" AND "_s), eachOf(sums.sums, u"%1 = 0"_s, u" AND "_s));
     };
     QStringList changed;
-    QStringList watched = keys + sums.summed;
+    const QStringList oldKeys = keyValuesOf(totals, keys, u"OLD"_s);
+    const QStringList newKeys = keyValuesOf(totals, keys, u"NEW"_s);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        changed.append(totals.keyValues ? u"(%1) IS NOT (%2)"_s.arg(oldKeys.value(i), newKeys.value(i))
+                                        : u"%1 IS NOT %2"_s.arg(oldKeys.value(i), newKeys.value(i)));
+    QStringList watched = sums.summed;
     if (totals.flag)
         watched.append(QLatin1String(totals.flag));
     for (const QString &column : watched)
@@ -142,12 +173,14 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
 QString SchemaDdl::fillKeptTotals(const Table &table)
 {
     const KeptTotals &totals = *table.totalsOf;
-    const QString keyList = keysOf(namesOf(totals.keys), QString());
+    const QStringList keys = namesOf(totals.keys);
+    const QString keyList = keysOf(keys, QString());
     const Sums sums(totals);
     const QString source = QLatin1String(totals.source);
     const QString counted = countedTest(totals, source);
-    return u"INSERT INTO %1 (%2, %3, linecount) SELECT %2, %4, count(*) FROM %5%6 GROUP BY %2"_s.arg(
-        QLatin1String(table.name), keyList, sums.sums.join(u", "_s), sums.each(u"sum(%1)"_s), source,
+    const QString values = keyValuesOf(totals, keys, totals.keyValues ? source : QString()).join(u", "_s);
+    return u"INSERT INTO %1 (%2, %3, linecount) SELECT %4, %5, count(*) FROM %6%7 GROUP BY %4"_s.arg(
+        QLatin1String(table.name), keyList, sums.sums.join(u", "_s), values, sums.each(u"sum(%1)"_s), source,
         counted.isEmpty() ? QString() : u" WHERE "_s + counted);
 }
 

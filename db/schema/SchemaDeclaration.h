@@ -105,6 +105,9 @@ struct KeptTotals
     // Of those rows, only the ones for which this condition holds, "%1" standing for the row's name
     // ("%1.billtype = 0"); none: every one.
     const char *where = nullptr;
+    // What each key holds of a row, as many as keys and separated by ';' (a value may hold commas), "%1" standing for
+    // the row's name ("%1.goodsid; substr(%1.billdate, 1, 7)"); none: the row's columns of the keys' names.
+    const char *keyValues = nullptr;
 };
 
 struct Table
