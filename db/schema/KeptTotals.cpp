@@ -31,20 +31,34 @@ QString eachOf(const QStringList &list, const QString &form, const QString &sepa
     return written.join(separator);
 }
 
-// The summed columns of the source and the sums kept of them, pair by pair.
+// The summed columns (or values) of the source and the sums kept of them, pair by pair.
 struct Sums
 {
     QStringList summed;
     QStringList sums;
+    bool values;
 
-    explicit Sums(const KeptTotals &totals) : summed(namesOf(totals.summed)), sums(namesOf(totals.sum)) { }
+    explicit Sums(const KeptTotals &totals)
+        : summed(totals.summedValues ? QString::fromUtf8(totals.summedValues).split(u';') : namesOf(totals.summed)),
+          sums(namesOf(totals.sum)),
+          values(totals.summedValues)
+    {
+    }
 
-    // Each sum written by `form`: %1 the summed column, %2 its sum.
-    QString each(const QString &form, const QString &separator = u", "_s) const
+    // What the sum at `i` adds of the row named `row` (none: the bare column).
+    QString of(qsizetype i, const QString &row) const
+    {
+        if (values)
+            return u'(' + summed.value(i).trimmed().arg(row) + u')';
+        return row.isEmpty() ? summed.value(i) : row + u'.' + summed.value(i);
+    }
+
+    // Each sum written by `form`: %1 what it adds of the row `row`, %2 its sum.
+    QString each(const QString &form, const QString &row = {}, const QString &separator = u", "_s) const
     {
         QStringList written;
         for (qsizetype i = 0; i < sums.size(); ++i)
-            written.append(QString(form).replace(u"%1"_s, summed.value(i)).replace(u"%2"_s, sums.at(i)));
+            written.append(QString(form).replace(u"%1"_s, of(i, row)).replace(u"%2"_s, sums.at(i)));
         return written.join(separator);
     }
 };
@@ -106,8 +120,10 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
         const auto changes = [&](const QString &rows, const QString &sign) {
             const QString counted = countedTest(totals, rows);
             return u"SELECT %1, %2, %3count(*) AS linecount FROM %4%5 GROUP BY %6"_s.arg(
-                keysSelected(totals, keys, rows), sums.each(sign + u"sum(%1) AS %2"_s), sign, rows,
-                counted.isEmpty() ? QString() : u" WHERE "_s + counted, keyValuesOf(totals, keys, rows).join(u", "_s));
+                keysSelected(totals, keys, totals.keyValues ? rows : QString()),
+                sums.each(sign + u"sum(%1) AS %2"_s, sums.values ? rows : QString()), sign, rows,
+                counted.isEmpty() ? QString() : u" WHERE "_s + counted,
+                keyValuesOf(totals, keys, totals.keyValues ? rows : QString()).join(u", "_s));
         };
         const auto fold = [&](const QString &change) {
             return u"WITH changes AS (%1), folded AS (DELETE FROM %2 WHERE ctid = ANY (ARRAY(SELECT ctid FROM %2 "
@@ -138,7 +154,7 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
         const QString counted = countedTest(totals, row);
         return u"INSERT INTO %1 (%2, %3, linecount) SELECT %4, %5, %6 1%7 ON CONFLICT (%2) DO UPDATE SET %8, "
                "linecount = linecount + excluded.linecount; "_s.arg(name, keyList, sumList, values.join(u", "_s),
-                   sums.each(sign + row + u".%1"_s), sign, counted.isEmpty() ? QString() : u" WHERE "_s + counted,
+                   sums.each(sign + u"%1"_s, row), sign, counted.isEmpty() ? QString() : u" WHERE "_s + counted,
                    eachOf(sums.sums, u"%1 = %1 + excluded.%1"_s))
             + u"DELETE FROM %1 WHERE %2 AND linecount = 0 AND %3;"_s.arg(
                 name, same.join(u" AND "_s), eachOf(sums.sums, u"%1 = 0"_s, u" AND "_s));
@@ -149,11 +165,10 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
     for (qsizetype i = 0; i < keys.size(); ++i)
         changed.append(totals.keyValues ? u"(%1) IS NOT (%2)"_s.arg(oldKeys.value(i), newKeys.value(i))
                                         : u"%1 IS NOT %2"_s.arg(oldKeys.value(i), newKeys.value(i)));
-    QStringList watched = sums.summed;
+    for (qsizetype i = 0; i < sums.sums.size(); ++i)
+        changed.append(u"%1 IS NOT %2"_s.arg(sums.of(i, u"OLD"_s), sums.of(i, u"NEW"_s)));
     if (totals.flag)
-        watched.append(QLatin1String(totals.flag));
-    for (const QString &column : watched)
-        changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(column));
+        changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(QLatin1String(totals.flag)));
     // A row that comes to meet the condition or ceases to, the columns above unchanged.
     if (totals.where)
         changed.append(u"(%1) IS NOT (%2)"_s.arg(
@@ -180,7 +195,8 @@ QString SchemaDdl::fillKeptTotals(const Table &table)
     const QString counted = countedTest(totals, source);
     const QString values = keyValuesOf(totals, keys, totals.keyValues ? source : QString()).join(u", "_s);
     return u"INSERT INTO %1 (%2, %3, linecount) SELECT %4, %5, count(*) FROM %6%7 GROUP BY %4"_s.arg(
-        QLatin1String(table.name), keyList, sums.sums.join(u", "_s), values, sums.each(u"sum(%1)"_s), source,
+        QLatin1String(table.name), keyList, sums.sums.join(u", "_s), values,
+        sums.each(u"sum(%1)"_s, sums.values ? source : QString()), source,
         counted.isEmpty() ? QString() : u" WHERE "_s + counted);
 }
 

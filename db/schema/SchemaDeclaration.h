@@ -108,6 +108,9 @@ struct KeptTotals
     // What each key holds of a row, as many as keys and separated by ';' (a value may hold commas), "%1" standing for
     // the row's name ("%1.goodsid; substr(%1.billdate, 1, 7)"); none: the row's columns of the keys' names.
     const char *keyValues = nullptr;
+    // What each sum adds of a row, as many as sums and separated by ';', "%1" standing for the row's name
+    // ("CASE %1.inoutflag WHEN 0 THEN %1.qty ELSE 0 END"); none: the columns of `summed`.
+    const char *summedValues = nullptr;
 };
 
 struct Table

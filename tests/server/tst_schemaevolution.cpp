@@ -213,9 +213,9 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
         (QStringList { u"1|0|0|0|其它入库|5|55|2"_s, u"1|0|0|1|其它出库|1|10|1"_s }));
     // By the quarter of each date as well: the rows have no audit time.
     QCOMPARE(column(set,
-                 u"SELECT goodsid || '|' || inoutflag || '|' || billquarter || '|' || auditquarter || '|' || "
-                 "CAST(sumqty AS INTEGER) || '|' || linecount FROM st_stockflowquarter ORDER BY inoutflag"_s),
-        (QStringList { u"1|0|2024-04-01||5|2"_s, u"1|1|2024-01-01||1|1"_s }));
+                 u"SELECT goodsid || '|' || billquarter || '|' || auditquarter || '|' || CAST(inqty AS INTEGER) || "
+                 "'|' || CAST(outamt AS INTEGER) || '|' || linecount FROM st_stockflowquarter ORDER BY billquarter"_s),
+        (QStringList { u"1|2024-01-01||0|10|1"_s, u"1|2024-04-01||5|0|2"_s }));
     const DataSet departments = set.select(u"SELECT name, name_sortkey FROM aa_department ORDER BY departmentid"_s);
     QCOMPARE(departments.rowCount(), 2);
     for (int row = 0; row < departments.rowCount(); ++row)

@@ -78,11 +78,13 @@ QString quarterNumber(const QString &day)
     return u"coalesce(substr(%1, 1, 4) || '/' || ((CAST(substr(%1, 6, 2) AS INTEGER) + 2) / 3), '')"_s.arg(day);
 }
 
-// The ledger's rows summed by the quarterly sums' key, and those sums by it, as "key|qty|amt|count" lines.
+// The ledger's receipts and issues summed by the quarterly sums' key, and those sums by it, as
+// "key|in qty|in amt|out qty|out amt|count" lines.
 QStringList quarterLines(Database &db, const QString &query)
 {
-    const DataSet rows
-        = db.select(query, {}, { {}, {}, {}, {}, {}, {}, {}, ResultColumn::amount(), ResultColumn::amount(), {} });
+    const DataSet rows = db.select(query, {},
+        { {}, {}, {}, {}, {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(),
+            ResultColumn::amount(), {} });
     QStringList lines;
     for (int row = 0; row < rows.rowCount(); ++row) {
         QStringList cells;
@@ -96,10 +98,10 @@ QStringList quarterLines(Database &db, const QString &query)
 QStringList keptQuarters(Database &db)
 {
     return quarterLines(db,
-        u"SELECT goodsid, coalesce(storeid, 0), typeflag1, inoutflag, billtype, %1, %2, sum(sumqty), sum(sumamt), "
+        u"SELECT goodsid, coalesce(storeid, 0), typeflag1, %1, %2, sum(inqty), sum(inamt), sum(outqty), sum(outamt), "
         "sum(linecount) FROM st_stockflowquarter WHERE billquarter = '' OR substr(billquarter, 9, 2) = '01' AND "
-        "substr(billquarter, 6, 2) IN ('01', '04', '07', '10') GROUP BY 1, 2, 3, 4, 5, 6, 7 HAVING sum(linecount) "
-        "<> 0 OR sum(sumqty) <> 0 OR sum(sumamt) <> 0 ORDER BY 1, 2, 3, 4, 5, 6, 7"_s.arg(
+        "substr(billquarter, 6, 2) IN ('01', '04', '07', '10') GROUP BY 1, 2, 3, 4, 5 HAVING sum(linecount) <> 0 OR "
+        "sum(inqty) <> 0 OR sum(inamt) <> 0 OR sum(outqty) <> 0 OR sum(outamt) <> 0 ORDER BY 1, 2, 3, 4, 5"_s.arg(
             u"CASE billquarter WHEN '' THEN '' ELSE %1 END"_s.arg(quarterNumber(u"billquarter"_s)),
             u"CASE auditquarter WHEN '' THEN '' ELSE %1 END"_s.arg(quarterNumber(u"auditquarter"_s))));
 }
@@ -107,10 +109,12 @@ QStringList keptQuarters(Database &db)
 QStringList quarteredLedger(Database &db)
 {
     return quarterLines(db,
-        u"SELECT goodsid, coalesce(storeid, 0), typeflag1, inoutflag, billtype, %1, %2, sum(qty), sum(amt), count(*) "
-        "FROM st_stockflow GROUP BY 1, 2, 3, 4, 5, 6, 7 ORDER BY 1, 2, 3, 4, 5, 6, 7"_s.arg(
+        u"SELECT goodsid, coalesce(storeid, 0), typeflag1, %1, %2, sum(qty * (1 - inoutflag)), "
+        "sum(amt * (1 - inoutflag)), sum(qty * inoutflag), sum(amt * inoutflag), count(*) FROM st_stockflow "
+        "GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5"_s.arg(
             quarterNumber(u"billdate"_s), quarterNumber(u"empdate"_s)));
 }
+
 }
 
 using namespace StockBalanceTesting;
@@ -340,8 +344,11 @@ void StockBalancesTest::sumsAreReadOnlyWhereTheyAnswer_data()
     QTest::newRow("an early period") << early << QString() << u" and a.typeflag1=0"_s << 0 << false << true;
     QTest::newRow("an early period by audit date")
         << early << QString() << u" and a.typeflag1=0"_s << 1 << false << true;
-    QTest::newRow("an early period, store, movements and goods")
-        << early << u" and a.tablecode like '%KM%'"_s << movements << 0 << false << true;
+    QTest::newRow("an early period, store and goods")
+        << early << u" and a.tablecode like '%KM%'"_s
+        << u" and (a.storeid=%1 or a.storeid is null) and a.typeflag1=0"_s.arg(mainStore) << 0 << false << true;
+    // The quarters' sums are not kept by movement.
+    QTest::newRow("an early period, chosen movements") << early << QString() << movements << 0 << false << false;
     QTest::newRow("a condition on the rows' dates")
         << late << QString() << u" and a.typeflag1=0 and a.billdate>='2026-01-01'"_s << 0 << false << false;
     QTest::newRow("a condition on the rows' people")
@@ -366,10 +373,8 @@ void StockBalancesTest::sumsAreReadOnlyWhereTheyAnswer()
     db.exec(u"INSERT INTO st_stockflowtotal (goodsid, storeid, typeflag1, inoutflag, billtype, sumqty, sumamt, "
             "linecount) VALUES (?, ?, 0, 0, '其它入库', ?, ?, 1)"_s,
         { markedGoods, mainStore, balanceAmount(1), balanceAmount(5) });
-    db.exec(
-        u"INSERT INTO st_stockflowquarter (goodsid, storeid, typeflag1, inoutflag, billtype, billquarter, "
-        "auditquarter, sumqty, sumamt, linecount) VALUES (?, ?, 0, 0, '其它入库', '2026-04-01', '2026-04-01', ?, ?, "
-        "1)"_s,
+    db.exec(u"INSERT INTO st_stockflowquarter (goodsid, storeid, typeflag1, billquarter, auditquarter, inqty, inamt, "
+            "linecount) VALUES (?, ?, 0, '2026-04-01', '2026-04-01', ?, ?, 1)"_s,
         { markedGoods, mainStore, balanceAmount(2), balanceAmount(7) });
     const auto restore = qScopeGuard([&db] {
         db.exec(u"DELETE FROM st_stockflowtotal WHERE goodsid = ?"_s, { markedGoods });

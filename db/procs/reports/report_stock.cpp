@@ -191,33 +191,39 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
         const QString openingEnd = dayOf(quarterOf(firstDay));
         const QString insideFrom = firstDay == quarterOf(firstDay) ? first : dayOf(quarterOf(firstDay).addMonths(3));
         const QString insideEnd = qMax(insideFrom, dayOf(quarterOf(lastDay)));
-        // Per goods item, of its sums (early: of a quarter before the first day's) and of its rows (early: before
-        // the first day), the opening (early) and the receipts and issues (the others); each part summed apart, in
-        // the order of the goods, then joined.
-        const QString figures
+        // Per goods item, of its quarters' sums (early: of a quarter before the first day's) and of its rows (early:
+        // before the first day), the opening (early) and the receipts and issues (the others); each part summed
+        // apart, then joined.
+        const QString sumsFigures = u"SELECT r.goodsid, sum(r.inqty - r.outqty) FILTER (WHERE r.early = 1) AS oq, "
+                                    "sum(r.inamt - r.outamt) FILTER (WHERE r.early = 1) AS oa, "
+                                    "sum(r.inqty) FILTER (WHERE r.early = 0) AS iq, "
+                                    "sum(r.inamt) FILTER (WHERE r.early = 0) AS ia, "
+                                    "sum(r.outqty) FILTER (WHERE r.early = 0) AS xq, "
+                                    "sum(r.outamt) FILTER (WHERE r.early = 0) AS xa FROM (SELECT a.goodsid, a.inqty, "
+                                    "a.inamt, a.outqty, a.outamt, "_s;
+        const QString rowsFigures
             = u"SELECT r.goodsid, sum(CASE r.inoutflag WHEN 0 THEN r.qty ELSE -r.qty END) FILTER (WHERE r.early = 1) "
               "AS oq, sum(CASE r.inoutflag WHEN 0 THEN r.amt ELSE -r.amt END) FILTER (WHERE r.early = 1) AS oa, "
               "sum(r.qty) FILTER (WHERE r.early = 0 AND r.inoutflag = 0) AS iq, "
               "sum(r.amt) FILTER (WHERE r.early = 0 AND r.inoutflag = 0) AS ia, "
-              "sum(r.qty) FILTER (WHERE r.early = 0 AND r.inoutflag = 1) AS xq, "
-              "sum(r.amt) FILTER (WHERE r.early = 0 AND r.inoutflag = 1) AS xa FROM (SELECT a.goodsid, a.inoutflag, "_s;
+              "sum(r.qty) FILTER (WHERE r.early = 0 AND r.inoutflag <> 0) AS xq, "
+              "sum(r.amt) FILTER (WHERE r.early = 0 AND r.inoutflag <> 0) AS xa FROM (SELECT a.goodsid, a.inoutflag, "
+              "a.qty, a.amt, "_s;
         const auto both
             = [](const QString &figure) { return u"(coalesce(k.%1, 0) + coalesce(t.%1, 0))"_s.arg(figure); };
         sql.add(
                u") g JOIN (SELECT coalesce(k.goodsid, t.goodsid) AS goodsid, %1 AS qc_qty, %2 AS qc_amt, %3 AS in_qty, "
                "%4 AS in_amt, %5 AS out_qty, %6 AS out_amt, %1 + %3 - %5 AS qm_qty, %2 + %4 - %6 AS qm_amt FROM ("_s
                        .arg(both(u"oq"_s), both(u"oa"_s), both(u"iq"_s), both(u"ia"_s), both(u"xq"_s), both(u"xa"_s))
-                   + figures
-                   + u"a.sumqty AS qty, a.sumamt AS amt, CASE WHEN %1 < ? THEN 1 ELSE 0 END AS early FROM "_s.arg(
-                       quarterColumn),
+                   + sumsFigures + u"CASE WHEN %1 < ? THEN 1 ELSE 0 END AS early FROM "_s.arg(quarterColumn),
                { openingEnd })
             .add(quarters->from)
             .add(u" WHERE (%1 <> '' AND %1 < ? OR %1 >= ? AND %1 < ?)"_s.arg(quarterColumn),
                 { openingEnd, insideFrom, insideEnd })
             .add(andWhere(quarters->where), quarters->where.bindings);
         ofTheGoods(sql);
-        sql.add(u") r GROUP BY r.goodsid) k FULL JOIN ("_s + figures
-                   + u"a.qty, a.amt, CASE WHEN %1 < ? THEN 1 ELSE 0 END AS early FROM "_s.arg(timeColumn),
+        sql.add(u") r GROUP BY r.goodsid) k FULL JOIN ("_s + rowsFigures
+                   + u"CASE WHEN %1 < ? THEN 1 ELSE 0 END AS early FROM "_s.arg(timeColumn),
                { first })
             .add(ledger.from)
             .add(u" WHERE (%1 >= ? AND %1 < ? OR %1 >= ? AND %1 < ?)"_s.arg(timeColumn),
