@@ -193,7 +193,7 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
         const QString insideEnd = qMax(insideFrom, dayOf(quarterOf(lastDay)));
         // Per goods item, of its quarters' sums (early: of a quarter before the first day's) and of its rows (early:
         // before the first day), the opening (early) and the receipts and issues (the others); each part summed
-        // apart, then joined.
+        // apart, then joined to the goods (a goods item may have either).
         const QString sumsFigures = u"SELECT r.goodsid, sum(r.inqty - r.outqty) FILTER (WHERE r.early = 1) AS oq, "
                                     "sum(r.inamt - r.outamt) FILTER (WHERE r.early = 1) AS oa, "
                                     "sum(r.inqty) FILTER (WHERE r.early = 0) AS iq, "
@@ -211,10 +211,11 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
               "a.qty, a.amt, "_s;
         const auto both
             = [](const QString &figure) { return u"(coalesce(k.%1, 0) + coalesce(t.%1, 0))"_s.arg(figure); };
-        sql.add(
-               u") g JOIN (SELECT coalesce(k.goodsid, t.goodsid) AS goodsid, %1 AS qc_qty, %2 AS qc_amt, %3 AS in_qty, "
-               "%4 AS in_amt, %5 AS out_qty, %6 AS out_amt, %1 + %3 - %5 AS qm_qty, %2 + %4 - %6 AS qm_amt FROM ("_s
-                       .arg(both(u"oq"_s), both(u"oa"_s), both(u"iq"_s), both(u"ia"_s), both(u"xq"_s), both(u"xa"_s))
+        sql.add(u") g JOIN (SELECT i.goodsid, %1 AS qc_qty, %2 AS qc_amt, %3 AS in_qty, "
+                "%4 AS in_amt, %5 AS out_qty, %6 AS out_amt, %1 + %3 - %5 AS qm_qty, %2 + %4 - %6 AS qm_amt FROM "
+                "aa_goods i "
+                "LEFT JOIN ("_s.arg(
+                    both(u"oq"_s), both(u"oa"_s), both(u"iq"_s), both(u"ia"_s), both(u"xq"_s), both(u"xa"_s))
                    + sumsFigures + u"CASE WHEN %1 < ? THEN 1 ELSE 0 END AS early FROM "_s.arg(quarterColumn),
                { openingEnd })
             .add(quarters->from)
@@ -222,7 +223,7 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
                 { openingEnd, insideFrom, insideEnd })
             .add(andWhere(quarters->where), quarters->where.bindings);
         ofTheGoods(sql);
-        sql.add(u") r GROUP BY r.goodsid) k FULL JOIN ("_s + rowsFigures
+        sql.add(u") r GROUP BY r.goodsid) k ON k.goodsid = i.goodsid LEFT JOIN ("_s + rowsFigures
                    + u"CASE WHEN %1 < ? THEN 1 ELSE 0 END AS early FROM "_s.arg(timeColumn),
                { first })
             .add(ledger.from)
@@ -231,7 +232,7 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
             .add(andWhere(ledger.where), ledger.where.bindings);
         ofTheGoods(sql);
         // Left out: an opening of nothing and no movement (quantities and amounts are never negative).
-        sql.add(u") r GROUP BY r.goodsid) t ON t.goodsid = k.goodsid WHERE %1 <> 0 OR %2 <> 0 OR %3 + %4 + %5 + %6 "
+        sql.add(u") r GROUP BY r.goodsid) t ON t.goodsid = i.goodsid WHERE %1 <> 0 OR %2 <> 0 OR %3 + %4 + %5 + %6 "
                 "<> 0"_s.arg(both(u"oq"_s), both(u"oa"_s), both(u"iq"_s), both(u"ia"_s), both(u"xq"_s), both(u"xa"_s)));
     } else {
         // Each row once: its signed quantity and amount, whether it lies before the first day (early) or from the
