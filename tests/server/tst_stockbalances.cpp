@@ -42,23 +42,31 @@ QString dayOf(const QDate &day)
     return day.toString(u"yyyy-MM-dd"_s);
 }
 
+// The rows of a statement as "cell|cell|…" lines, the `amounts` columns after the `keys` read as amounts.
+QStringList sumLines(Database &db, const QString &query, int keys, int amounts)
+{
+    const QList<ResultColumn> columns
+        = QList<ResultColumn>(keys) + QList<ResultColumn>(amounts, ResultColumn::amount()) + QList<ResultColumn>(1);
+    const DataSet rows = db.select(query, {}, columns);
+    QStringList lines;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        QStringList cells;
+        for (qsizetype column = 0; column < columns.size(); ++column)
+            cells << cellText(rows.value(row, int(column)));
+        lines << cells.join(u'|');
+    }
+    return lines;
+}
+
 // The ledger's rows summed by the kept sums' key, and the kept sums by it, each as "key|qty|amt|count" lines.
 QStringList ledgerSums(
     Database &db, const QString &source, const QString &qty, const QString &amt, const QString &count)
 {
-    const DataSet rows = db.select(u"SELECT goodsid, coalesce(storeid, 0), typeflag1, inoutflag, billtype, sum(%2), "
-                                   "sum(%3), sum(%4) FROM %1 GROUP BY goodsid, storeid, typeflag1, inoutflag, "
-                                   "billtype HAVING sum(%4) <> 0 OR sum(%2) <> 0 OR sum(%3) <> 0 "
-                                   "ORDER BY 1, 2, 3, 4, 5"_s.arg(source, qty, amt, count),
-        {}, { {}, {}, {}, {}, {}, ResultColumn::amount(), ResultColumn::amount(), {} });
-    QStringList lines;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < 8; ++column)
-            cells << cellText(rows.value(row, column));
-        lines << cells.join(u'|');
-    }
-    return lines;
+    return sumLines(db,
+        u"SELECT goodsid, coalesce(storeid, 0), typeflag1, inoutflag, billtype, sum(%2), sum(%3), sum(%4) FROM %1 "
+        "GROUP BY goodsid, storeid, typeflag1, inoutflag, billtype HAVING sum(%4) <> 0 OR sum(%2) <> 0 OR "
+        "sum(%3) <> 0 ORDER BY 1, 2, 3, 4, 5"_s.arg(source, qty, amt, count),
+        5, 2);
 }
 
 QStringList keptSums(Database &db)
@@ -80,39 +88,26 @@ QString quarterNumber(const QString &day)
 
 // The ledger's receipts and issues summed by the quarterly sums' key, and those sums by it, as
 // "key|in qty|in amt|out qty|out amt|count" lines.
-QStringList quarterLines(Database &db, const QString &query)
-{
-    const DataSet rows = db.select(query, {},
-        { {}, {}, {}, {}, {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(),
-            ResultColumn::amount(), {} });
-    QStringList lines;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < 10; ++column)
-            cells << cellText(rows.value(row, column));
-        lines << cells.join(u'|');
-    }
-    return lines;
-}
-
 QStringList keptQuarters(Database &db)
 {
-    return quarterLines(db,
+    return sumLines(db,
         u"SELECT goodsid, coalesce(storeid, 0), typeflag1, %1, %2, sum(inqty), sum(inamt), sum(outqty), sum(outamt), "
         "sum(linecount) FROM st_stockflowquarter WHERE billquarter = '' OR substr(billquarter, 9, 2) = '01' AND "
         "substr(billquarter, 6, 2) IN ('01', '04', '07', '10') GROUP BY 1, 2, 3, 4, 5 HAVING sum(linecount) <> 0 OR "
         "sum(inqty) <> 0 OR sum(inamt) <> 0 OR sum(outqty) <> 0 OR sum(outamt) <> 0 ORDER BY 1, 2, 3, 4, 5"_s.arg(
             u"CASE billquarter WHEN '' THEN '' ELSE %1 END"_s.arg(quarterNumber(u"billquarter"_s)),
-            u"CASE auditquarter WHEN '' THEN '' ELSE %1 END"_s.arg(quarterNumber(u"auditquarter"_s))));
+            u"CASE auditquarter WHEN '' THEN '' ELSE %1 END"_s.arg(quarterNumber(u"auditquarter"_s))),
+        5, 4);
 }
 
 QStringList quarteredLedger(Database &db)
 {
-    return quarterLines(db,
+    return sumLines(db,
         u"SELECT goodsid, coalesce(storeid, 0), typeflag1, %1, %2, sum(qty * (1 - inoutflag)), "
         "sum(amt * (1 - inoutflag)), sum(qty * inoutflag), sum(amt * inoutflag), count(*) FROM st_stockflow "
         "GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5"_s.arg(
-            quarterNumber(u"billdate"_s), quarterNumber(u"empdate"_s)));
+            quarterNumber(u"billdate"_s), quarterNumber(u"empdate"_s)),
+        5, 4);
 }
 
 }
