@@ -107,6 +107,10 @@ void run(const ServerProcess &server, int rows)
              std::pair { u"库存汇总表 request, July"_s,
                  QStringList {
                      u"2"_s, u"0"_s, u"2026-07-01"_s, u"2026-07-31"_s, {}, u" and a.typeflag1=0"_s, u"0"_s, u"0"_s } },
+             // A condition on a column only the rows have: the same July from the rows alone, for comparison.
+             std::pair { u"库存汇总表 request, July, from the rows alone"_s,
+                 QStringList { u"2"_s, u"0"_s, u"2026-07-01"_s, u"2026-07-31"_s, {},
+                     u" and a.typeflag1=0 and a.stockflowid>0"_s, u"0"_s, u"0"_s } },
              std::pair { u"入库汇总表 request, November"_s,
                  QStringList { u"2"_s, u"5"_s, {}, {}, {},
                      u" and a.billdate>='2026-11-01' and a.billdate<='2026-11-30' and a.typeflag1=0"_s, u"0"_s,
