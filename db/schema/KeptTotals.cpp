@@ -57,20 +57,34 @@ QString eachOf(const QStringList &list, const QString &form, const QString &sepa
     return written.join(separator);
 }
 
-// The summed columns of the source and the sums kept of them, pair by pair.
+// The summed columns (or values, KeptTotals::summedValues) of the source and the sums kept of them, pair by pair.
 struct Sums
 {
     QStringList summed;
     QStringList sums;
+    bool values;
 
-    explicit Sums(const KeptTotals &totals) : summed(namesOf(totals.summed)), sums(namesOf(totals.sum)) { }
+    explicit Sums(const KeptTotals &totals)
+        : summed(totals.summedValues ? QString::fromUtf8(totals.summedValues).split(u';') : namesOf(totals.summed)),
+          sums(namesOf(totals.sum)),
+          values(totals.summedValues)
+    {
+    }
 
-    // Each sum written by `form`: %1 the summed column, %2 its sum.
-    QString each(const QString &form, const QString &separator = u", "_s) const
+    // What the sum at `i` adds of the row named `row` (none: the bare column).
+    QString of(qsizetype i, const QString &row) const
+    {
+        if (values)
+            return u'(' + summed.value(i).trimmed().arg(row) + u')';
+        return row.isEmpty() ? summed.value(i) : row + u'.' + summed.value(i);
+    }
+
+    // Each sum written by `form`: %1 what it adds of the row `row`, %2 its sum.
+    QString each(const QString &form, const QString &row = {}, const QString &separator = u", "_s) const
     {
         QStringList written;
         for (qsizetype i = 0; i < sums.size(); ++i)
-            written.append(QString(form).replace(u"%1"_s, summed.value(i)).replace(u"%2"_s, sums.at(i)));
+            written.append(QString(form).replace(u"%1"_s, of(i, row)).replace(u"%2"_s, sums.at(i)));
         return written.join(separator);
     }
 };
@@ -108,8 +122,8 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
         const auto changes = [&](const QString &rows, const QString &sign) {
             const QString counted = countedTest(totals, rows);
             return u"SELECT %1, %2%3count(*) AS linecount FROM %4%5 GROUP BY %6"_s.arg(
-                keyValuesOf(totals, keys, rows, true), sums.each(sign + u"sum(%1) AS %2, "_s, QString()), sign, rows,
-                counted.isEmpty() ? QString() : u" WHERE "_s + counted, keyValuesOf(totals, keys, rows));
+                keyValuesOf(totals, keys, rows, true), sums.each(sign + u"sum(%1) AS %2, "_s, rows, QString()), sign,
+                rows, counted.isEmpty() ? QString() : u" WHERE "_s + counted, keyValuesOf(totals, keys, rows));
         };
         const auto fold = [&](const QString &change) {
             return u"WITH changes AS (%1), folded AS (DELETE FROM %2 WHERE ctid = ANY (ARRAY(SELECT ctid FROM %2 "
@@ -141,20 +155,22 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
         const QString counted = countedTest(totals, row);
         return u"INSERT INTO %1 (%2, %3linecount) SELECT %4, %5%6 1%7 ON CONFLICT (%2) DO UPDATE SET %8"
                "linecount = linecount + excluded.linecount; "_s.arg(name, keyList, sumList,
-                   keyValuesOf(totals, keys, row), sums.each(sign + row + u".%1, "_s, QString()), sign,
+                   keyValuesOf(totals, keys, row), sums.each(sign + u"%1, "_s, row, QString()), sign,
                    counted.isEmpty() ? QString() : u" WHERE "_s + counted,
                    eachOf(sums.sums, u"%1 = %1 + excluded.%1, "_s, QString()))
             + u"DELETE FROM %1 WHERE %2 AND linecount = 0%3;"_s.arg(
                 name, same.join(u" AND "_s), eachOf(sums.sums, u" AND %1 = 0"_s, QString()));
     };
     QStringList changed;
-    QStringList watched = sums.summed;
+    QStringList watched;
     if (!totals.keyValues)
         watched += keys;
     if (totals.flag)
         watched.append(QLatin1String(totals.flag));
     for (const QString &column : watched)
         changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(column));
+    for (qsizetype i = 0; i < sums.sums.size(); ++i)
+        changed.append(u"%1 IS NOT %2"_s.arg(sums.of(i, u"OLD"_s), sums.of(i, u"NEW"_s)));
     // A row whose keys' values change, the columns above unchanged.
     if (totals.keyValues) {
         const QStringList before = keyValueList(totals, keys, u"OLD"_s);
@@ -187,7 +203,7 @@ QString SchemaDdl::fillKeptTotals(const Table &table)
     const QString counted = countedTest(totals, source);
     return u"INSERT INTO %1 (%2, %3linecount) SELECT %4, %5count(*) FROM %6%7 GROUP BY %8"_s.arg(
         QLatin1String(table.name), keysOf(keys, QString()), eachOf(sums.sums, u"%1, "_s, QString()),
-        keyValuesOf(totals, keys, source), sums.each(u"sum(%1), "_s, QString()), source,
+        keyValuesOf(totals, keys, source), sums.each(u"sum(%1), "_s, source, QString()), source,
         counted.isEmpty() ? QString() : u" WHERE "_s + counted, keyValuesOf(totals, keys, source));
 }
 

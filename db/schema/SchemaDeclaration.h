@@ -108,9 +108,12 @@ struct KeptTotals
     // Of those rows, only the ones for which this condition holds, "%1" standing for the row's name
     // ("%1.billtype = 0"); none: every one.
     const char *where = nullptr;
-    // The keys' values of a row, comma-separated, as many as keys, "%1" standing for the row's name
-    // ("substr(%1.billdate, 1, 10)": its day); none: its columns of the keys' names.
+    // What each key holds of a row, as many as keys and separated by ';' (a value may hold commas), "%1" standing for
+    // the row's name ("%1.goodsid; substr(%1.billdate, 1, 7)"); none: the row's columns of the keys' names.
     const char *keyValues = nullptr;
+    // What each sum adds of a row, as many as sums and separated by ';', "%1" standing for the row's name
+    // ("CASE %1.inoutflag WHEN 0 THEN %1.qty ELSE 0 END"); none: the columns of `summed`.
+    const char *summedValues = nullptr;
 };
 
 struct Table
