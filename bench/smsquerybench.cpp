@@ -4,10 +4,12 @@
 // VELTRA_TEST_PG_SERVER).
 //   smsquerybench [rows]      (default 1000000)
 
+#include "AccountSchema.h"
 #include "BenchSupport.h"
 #include "ClientFixture.h"
 #include "Database.h"
 #include "FormBench.h"
+#include "SqlFragmentTranslator.h"
 #include "kit/TreeView.h"
 #include "office/Oa_sms_query1.h"
 
@@ -60,12 +62,32 @@ void search(TForm_OA_Sms_Query1 &form, const QString &what, int folder, int fiel
     });
 }
 
+// How the backend reads the first page and the count of each folder as the administrator's form asks for them, and
+// how long each takes in the database alone.
+void reportFolderPlans(const ServerProcess &server)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    const SqlFragmentTranslator translator(
+        AccountSchema::catalog(), set.dialect(), Caller::operatorOf(formBenchAdministrator, true));
+    const QString view = u"v_oa_sms a"_s;
+    const QStringList folders { u"收件箱"_s, u"收件箱 / 今天"_s, u"收件箱 / 昨天"_s, u"收件箱 / 本月"_s, u"发件箱"_s,
+        u"发件箱 / 今天"_s, u"发件箱 / 昨天"_s, u"发件箱 / 本月"_s };
+    for (int folder = 0; folder < folders.size(); ++folder) {
+        const QString condition = TForm_OA_Sms_Query1::folderFilter(folder, formBenchAdministrator);
+        reportPageAndCount(set, folders.at(folder),
+            translator.page(view, u"*"_s, condition, u"smsid desc"_s, 50, { u"smsid"_s, false, std::nullopt }),
+            translator.count(view, condition));
+    }
+}
+
 void run(const ServerProcess &server, int rows)
 {
     fillAndReport(u"%1 short messages"_s.arg(rows), [&] { fillMessages(server, rows); });
     TForm_OA_Sms_Query1 form;
     QElapsedTimer made;
     made.start();
+    reportFolderPlans(server);
     openAndWalkPages(form, QSize(1200, 700), made);
     clickFolder(form, u"收件箱"_s, 0);
     clickFolder(form, u"发件箱"_s, 4);
