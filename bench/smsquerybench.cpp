@@ -1,7 +1,7 @@
 // 短信查询 over 1,000,000 short messages driven against a real server: opened on the operator's messages of today
-// and paged, the folders 收件箱 and 发件箱 clicked, and searches within a folder by a whole number and by part of
-// one. Prints the figures; asserts nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND,
-// VELTRA_TEST_PG_SERVER).
+// and paged, the folders 收件箱, 发件箱 and their months clicked, and searches within a folder by a whole number and
+// by part of one; before, how the backend reads each folder's page and count. Prints the figures; asserts nothing.
+// Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   smsquerybench [rows]      (default 1000000)
 
 #include "AccountSchema.h"
@@ -76,7 +76,7 @@ void reportFolderPlans(const ServerProcess &server)
     for (int folder = 0; folder < folders.size(); ++folder) {
         const QString condition = TForm_OA_Sms_Query1::folderFilter(folder, formBenchAdministrator);
         reportPageAndCount(set, folders.at(folder),
-            translator.page(view, u"*"_s, condition, u"smsid desc"_s, 50, { u"smsid"_s, false, std::nullopt }),
+            translator.page(view, u"*"_s, condition, u"smsid desc"_s, 30, { u"smsid"_s, false, std::nullopt }),
             translator.count(view, condition));
     }
 }
@@ -91,6 +91,7 @@ void run(const ServerProcess &server, int rows)
     openAndWalkPages(form, QSize(1200, 700), made);
     clickFolder(form, u"收件箱"_s, 0);
     clickFolder(form, u"发件箱"_s, 4);
+    clickFolder(form, u"收件箱 / 本月"_s, 3);
     clickFolder(form, u"发件箱 / 本月"_s, 7);
     const int middle = rows / 2 + 1;
     search(form, u"发件箱: whole number"_s, 4, 0, u"139%1"_s.arg(10000000 + middle));

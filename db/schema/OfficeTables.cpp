@@ -123,10 +123,14 @@ std::vector<Table> officeTables()
                 { "flag", Integer, "DEFAULT 0" },
             },
             // 短信查询's folders: an operator's messages by key, by day and by month of the year, the received ones by
-            // key, by day and by month of the year.
-            { { "opid, createdate" }, { "opid, smsid" }, { "billstate" }, { "billstate, recdate" },
-                { .columns = "opid, createdate, smsid", .byMonth = true },
-                { .columns = "billstate, recdate, smsid", .byMonth = true, .where = "billstate = 3" } },
+            // key, by day and by month of the year. The state beside an operator's keys, and the operator beside the
+            // received ones' months, count a folder from its index alone, the readable rows' test included.
+            { { "opid, createdate" }, { .columns = "opid, smsid", .include = "billstate" }, { "billstate" },
+                { "billstate, recdate" }, { .columns = "opid, createdate, smsid", .byMonth = true },
+                { .columns = "billstate, recdate, smsid",
+                    .byMonth = true,
+                    .where = "billstate = 3",
+                    .include = "opid" } },
             nullptr,
             { .read = Grant::right({ u"2100802"_s }),
                 .rows = shortMessageRows(),

@@ -277,8 +277,11 @@ void ShortMessageSearchTest::foldersAndTextsReadTheirIndexes_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("index");
 
-    QTest::newRow("收件箱 / 本月") << smsFolderCondition(3) << u"oa_sms_billstate_recdate_month_smsid_partial"_s;
+    QTest::newRow("收件箱 / 本月") << smsFolderCondition(3)
+                                   << u"oa_sms_billstate_recdate_month_smsid_covering_partial"_s;
     QTest::newRow("发件箱 / 本月") << smsFolderCondition(7) << u"oa_sms_opid_createdate_month_smsid"_s;
+    QTest::newRow("收件箱") << smsFolderCondition(0) << u"oa_sms_billstate_recdate_month_smsid_covering_partial"_s;
+    QTest::newRow("发件箱") << smsFolderCondition(4) << u"oa_sms_opid_smsid_covering"_s;
     // The texts keep their grams alone: a longer text is looked for by them too.
     QTest::newRow("text of one character") << u"a.content like '%张%'"_s << u"content_grams"_s;
     QTest::newRow("text of four characters") << u"a.content like '%上午九点%'"_s << u"content_grams"_s;
@@ -301,8 +304,10 @@ void ShortMessageSearchTest::foldersAndTextsReadTheirIndexes()
                       messagesOperator),
             { otherMonthOfTheYear(), otherMonthOfTheYear() });
         transaction.commit();
+        // As the rows of a table written some time before: marked visible to every reader, which a count from an
+        // index alone needs.
         if (m_db.dialect() == SqlDialect::PostgreSQL)
-            m_db.exec(u"ANALYZE oa_sms"_s);
+            m_db.exec(u"VACUUM ANALYZE oa_sms"_s);
     }
     const RenderedSql count = translator().count(u"v_oa_sms a"_s, condition);
     const QString plan = queryPlan(m_db, count.text, count.bindings);
