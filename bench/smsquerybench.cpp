@@ -39,8 +39,12 @@ void fillMessages(const ServerProcess &server, int count)
                 formBenchAdministrator),
         { count, count, count });
     transaction.commit();
-    if (set.dialect() == SqlDialect::PostgreSQL)
+    // As the autovacuum leaves messages written over the years: marked visible to every reader, which a count from
+    // an index alone needs (the figures of a table just filled read its rows).
+    if (set.dialect() == SqlDialect::PostgreSQL) {
+        set.exec(u"VACUUM ANALYZE oa_sms"_s);
         set.exec(u"ANALYZE"_s);
+    }
     settleLog(set);
 }
 
