@@ -5,6 +5,7 @@
 
 #include "AccountSchema.h"
 #include "Database.h"
+#include "KeyedPages.h"
 #include "QueryPlans.h"
 #include "SqlFragmentTranslator.h"
 #include "TestBackend.h"
@@ -84,7 +85,7 @@ private Q_SLOTS:
     void anEarlierTrigramIndexOfTheTextsIsDropped();
 
 private:
-    // Every row in both orders of the key, pages of two by offset and next to a row, and the count, as text.
+    // The rows of 短信查询's list for the condition, as text (keyedPagesAndCount).
     QString pagesAndCount(const QString &condition);
     SqlFragmentTranslator translator() const;
 
@@ -151,36 +152,7 @@ SqlFragmentTranslator ShortMessageSearchTest::translator() const
 
 QString ShortMessageSearchTest::pagesAndCount(const QString &condition)
 {
-    const SqlFragmentTranslator list = translator();
-    const QString view = u"v_oa_sms a"_s;
-    const QString key = u"smsid"_s;
-    QStringList result;
-    const auto keys = [&](const RenderedSql &sql) {
-        QStringList found;
-        const DataSet rows = m_db.select(sql.text, sql.bindings, {}, sql.plan);
-        for (int row = 0; row < rows.rowCount(); ++row)
-            found.append(rows.value(row, 0).toString());
-        return found.join(u',');
-    };
-    for (const QString &order : { key + u" desc"_s, key + u" asc"_s }) {
-        result.append(keys(list.select(view, u"a."_s + key, condition, order)));
-        for (const int offset : { 0, 2 })
-            result.append(keys(list.select(view, u"a."_s + key, condition, order, 2, offset)));
-        QString bound;
-        for (int page = 0; page < 3; ++page) {
-            PageSeek seek { key, false, std::nullopt };
-            if (!bound.isEmpty())
-                seek.boundKey = bound.toInt();
-            const QString found = keys(list.page(view, u"a."_s + key, condition, order, 2, seek));
-            result.append(found);
-            if (found.isEmpty())
-                break;
-            bound = found.section(u',', -1);
-        }
-    }
-    const RenderedSql count = list.count(view, condition);
-    result.append(m_db.scalar(count.text, count.bindings, count.plan).toString());
-    return result.join(u'\n');
+    return keyedPagesAndCount(m_db, translator(), u"v_oa_sms a"_s, u"smsid"_s, condition);
 }
 
 void ShortMessageSearchTest::searchesFindWhatEveryRowFinds_data()
