@@ -83,6 +83,11 @@ void reportFolderPlans(const ServerProcess &server)
             translator.page(view, u"*"_s, condition, u"smsid desc"_s, 30, { u"smsid"_s, false, std::nullopt }),
             translator.count(view, condition));
     }
+    const QString searched = u"(a.mobile like '%13%' or a.content like '%13%' or a.linkman like '%13%') "_s
+        + TForm_OA_Sms_Query1::folderSuffix(1, formBenchAdministrator);
+    reportPageAndCount(set, u"收件箱 / 今天: 模糊查询 \"13\""_s,
+        translator.page(view, u"*"_s, searched, u"smsid desc"_s, 30, { u"smsid"_s, false, std::nullopt }),
+        translator.count(view, searched));
 }
 
 void run(const ServerProcess &server, int rows)
