@@ -93,10 +93,10 @@ void reportFolderPlans(const ServerProcess &server)
 void run(const ServerProcess &server, int rows)
 {
     fillAndReport(u"%1 short messages"_s.arg(rows), [&] { fillMessages(server, rows); });
+    reportFolderPlans(server);
     TForm_OA_Sms_Query1 form;
     QElapsedTimer made;
     made.start();
-    reportFolderPlans(server);
     openAndWalkPages(form, QSize(1200, 700), made);
     clickFolder(form, u"收件箱"_s, 0);
     clickFolder(form, u"发件箱"_s, 4);
