@@ -1,13 +1,15 @@
 // 短信查询 over 1,000,000 short messages driven against a real server: opened on the operator's messages of today
-// and paged, the folders 收件箱 and 发件箱 clicked, and searches within a folder by a whole number and by part of
-// one. Prints the figures; asserts nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND,
-// VELTRA_TEST_PG_SERVER).
+// and paged, the folders 收件箱, 发件箱 and their months clicked, and searches within a folder by a whole number and
+// by part of one; before, how the backend reads each folder's page and count. Prints the figures; asserts nothing.
+// Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   smsquerybench [rows]      (default 1000000)
 
+#include "AccountSchema.h"
 #include "BenchSupport.h"
 #include "ClientFixture.h"
 #include "Database.h"
 #include "FormBench.h"
+#include "SqlFragmentTranslator.h"
 #include "kit/TreeView.h"
 #include "office/Oa_sms_query1.h"
 
@@ -37,8 +39,12 @@ void fillMessages(const ServerProcess &server, int count)
                 formBenchAdministrator),
         { count, count, count });
     transaction.commit();
-    if (set.dialect() == SqlDialect::PostgreSQL)
+    // As the autovacuum leaves messages written over the years: marked visible to every reader, which a count from
+    // an index alone needs (the figures of a table just filled read its rows).
+    if (set.dialect() == SqlDialect::PostgreSQL) {
+        set.exec(u"VACUUM ANALYZE oa_sms"_s);
         set.exec(u"ANALYZE"_s);
+    }
     settleLog(set);
 }
 
@@ -60,15 +66,41 @@ void search(TForm_OA_Sms_Query1 &form, const QString &what, int folder, int fiel
     });
 }
 
+// How the backend reads the first page and the count of each folder as the administrator's form asks for them, and
+// how long each takes in the database alone.
+void reportFolderPlans(const ServerProcess &server)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    const SqlFragmentTranslator translator(
+        AccountSchema::catalog(), set.dialect(), Caller::operatorOf(formBenchAdministrator, true));
+    const QString view = u"v_oa_sms a"_s;
+    const QStringList folders { u"收件箱"_s, u"收件箱 / 今天"_s, u"收件箱 / 昨天"_s, u"收件箱 / 本月"_s, u"发件箱"_s,
+        u"发件箱 / 今天"_s, u"发件箱 / 昨天"_s, u"发件箱 / 本月"_s };
+    for (int folder = 0; folder < folders.size(); ++folder) {
+        const QString condition = TForm_OA_Sms_Query1::folderFilter(folder, formBenchAdministrator);
+        reportPageAndCount(set, folders.at(folder),
+            translator.page(view, u"*"_s, condition, u"smsid desc"_s, 30, { u"smsid"_s, false, std::nullopt }),
+            translator.count(view, condition));
+    }
+    const QString searched = u"(a.mobile like '%13%' or a.content like '%13%' or a.linkman like '%13%') "_s
+        + TForm_OA_Sms_Query1::folderSuffix(1, formBenchAdministrator);
+    reportPageAndCount(set, u"收件箱 / 今天: 模糊查询 \"13\""_s,
+        translator.page(view, u"*"_s, searched, u"smsid desc"_s, 30, { u"smsid"_s, false, std::nullopt }),
+        translator.count(view, searched));
+}
+
 void run(const ServerProcess &server, int rows)
 {
     fillAndReport(u"%1 short messages"_s.arg(rows), [&] { fillMessages(server, rows); });
+    reportFolderPlans(server);
     TForm_OA_Sms_Query1 form;
     QElapsedTimer made;
     made.start();
     openAndWalkPages(form, QSize(1200, 700), made);
     clickFolder(form, u"收件箱"_s, 0);
     clickFolder(form, u"发件箱"_s, 4);
+    clickFolder(form, u"收件箱 / 本月"_s, 3);
     clickFolder(form, u"发件箱 / 本月"_s, 7);
     const int middle = rows / 2 + 1;
     search(form, u"发件箱: whole number"_s, 4, 0, u"139%1"_s.arg(10000000 + middle));

@@ -24,6 +24,9 @@ struct ColumnInfo
     // Searched with "like": the database keeps the column's search postings (SearchGrams.h), which the renderer
     // adds to a like as the candidates it re-checks.
     bool searched = false;
+    // Of a searched column, found by its grams alone, patterns of three characters or more too (Use::GramsOnly): on
+    // PostgreSQL it has no trigram index.
+    bool gramsOnly = false;
     // Kept beside each search posting of the relation's table: a condition of such columns besides a like is
     // answered from the postings alone.
     bool posted = false;

@@ -5,6 +5,7 @@
 #include "LineSearches.h"
 #include "RequestArray.h"
 
+#include "DateParts.h"
 #include "SqlFragmentFunctions.h"
 #include "TextOrder.h"
 
@@ -3013,8 +3014,8 @@ std::optional<Piece> Renderer::postedCandidates(const RelationInfo &relation, co
     if (runs.isEmpty())
         return std::nullopt;
     if (m_dialect == SqlDialect::PostgreSQL) {
-        // Else a run of three characters or more is found by the trigram index.
-        if (!postgresLongGramsServe(pattern)
+        // Else a run of three characters or more is found by the trigram index, where the column has one.
+        if (!column.gramsOnly && !postgresLongGramsServe(pattern)
             && std::any_of(runs.begin(), runs.end(), [](const QString &run) { return run.toUcs4().size() >= 3; }))
             return std::nullopt;
         Piece patternText = stringLiteral(SqlFragmentFunctions::postgresGramsPattern(pattern));
@@ -4087,11 +4088,8 @@ Piece Renderer::addInterval(const Piece &dateIn, const Piece &amountIn, const QS
 Piece Renderer::datePart(const Piece &dateIn, int start, int length) const
 {
     const Piece date = textArgument(dateIn);
-    return compose(QStringLiteral("CAST(NULLIF(substr({0}, %1, %2), '') AS %3)")
-                       .arg(start)
-                       .arg(length)
-                       .arg(sqlType("INTEGER", "integer")),
-        { &date }, ValueType::Integer);
+    return compose(DateParts::number(QStringLiteral("{0}"), start, length, sqlType("INTEGER", "integer")), { &date },
+        ValueType::Integer);
 }
 
 Piece Renderer::textArgument(Piece piece) const

@@ -56,6 +56,7 @@ RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bo
         if (column.use & Ordered)
             info.sortKey = SchemaDdl::sortKeyColumn(column);
         info.searched = (column.use & Searched) != 0;
+        info.gramsOnly = (column.use & GramsOnly) != 0;
         info.posted = (column.use & Posted) != 0;
         relation.columns.append(info);
     }
@@ -409,6 +410,10 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
     if (!table || table->keyColumn.isEmpty() || table->keyColumn != relation.columns.front().name
         || !std::all_of(relation.columns.cbegin(), relation.columns.cend(), searchedThere))
         qFatal("view %s does not list the rows of %s by its key, searched and posted columns", view.name, view.rowsOf);
+    for (ColumnInfo &column : relation.columns) {
+        if (column.searched)
+            column.gramsOnly = table->column(column.name)->gramsOnly;
+    }
     relation.keyColumn = table->keyColumn;
     relation.postingsTable = table->name;
     relation.rowsTable = table->name;
@@ -432,10 +437,10 @@ struct Derived
             if (table.countedBy)
                 relation.countedBy = QLatin1String(table.countedBy);
             for (const Index &index : table.indexes) {
-                if (!index.where && !index.sqliteOnly && !index.postgresOnly && !index.byDay)
+                if (!index.where && !index.sqliteOnly && !index.postgresOnly && !index.byDay && !index.byMonth)
                     relation.indexLeads << QString::fromLatin1(index.columns).section(u',', 0, 0).trimmed().toLower();
                 const QStringList columns = QString::fromLatin1(index.columns).split(u',');
-                if (!index.where && !index.byDay && !index.sqliteOnly && columns.size() == 2
+                if (!index.where && !index.byDay && !index.byMonth && !index.sqliteOnly && columns.size() == 2
                     && columns.back().trimmed() == relation.keyColumn)
                     relation.keyOrderedColumns.append(columns.front().trimmed());
             }

@@ -108,7 +108,8 @@ std::vector<Table> officeTables()
             {
                 { "smsid", Key },
                 { "mobile", Text, "NOT NULL", Searched },
-                { "content", Text, "NOT NULL DEFAULT ''", Searched },
+                // Every queued part is written once and searched seldom: by its grams alone.
+                { "content", Text, "NOT NULL DEFAULT ''", Searched | GramsOnly },
                 { "linkman", Text, nullptr, Searched },
                 { "billstate", Integer, "NOT NULL DEFAULT 0" },
                 { "createdate", DateTime },
@@ -121,8 +122,16 @@ std::vector<Table> officeTables()
                 { "tbid", Integer, "DEFAULT 0" },
                 { "flag", Integer, "DEFAULT 0" },
             },
-            // 短信查询's folders: an operator's messages by key and by day, the received ones by key and by day.
-            { { "opid, createdate" }, { "opid, smsid" }, { "billstate" }, { "billstate, recdate" } }, nullptr,
+            // 短信查询's folders: an operator's messages by key, by day and by month of the year, the received ones by
+            // key, by day and by month of the year. The state beside an operator's keys, and the operator beside the
+            // received ones' months, count a folder from its index alone, the readable rows' test included.
+            { { "opid, createdate" }, { .columns = "opid, smsid", .include = "billstate" }, { "billstate" },
+                { "billstate, recdate" }, { .columns = "opid, createdate, smsid", .byMonth = true },
+                { .columns = "billstate, recdate, smsid",
+                    .byMonth = true,
+                    .where = "billstate = 3",
+                    .include = "opid" } },
+            nullptr,
             { .read = Grant::right({ u"2100802"_s }),
                 .rows = shortMessageRows(),
                 .remove = Grant::right({ u"2100805"_s }) } },

@@ -2,6 +2,7 @@
 
 #include "AccountSchema.h"
 #include "Database.h"
+#include "DateParts.h"
 #include "Money.h"
 
 #include "Pinyin.h"
@@ -119,6 +120,11 @@ QList<const Column *> searchedColumns(const Table &table)
             columns.append(&column);
     }
     return columns;
+}
+
+bool hasTrigramIndex(const Column &column)
+{
+    return (column.use & Searched) && !(column.use & GramsOnly);
 }
 
 QString trigramIndex(const QString &tableName, const Column &column)
@@ -306,34 +312,34 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
     };
     // PostgreSQL reads an index in order only for the null placement it was built with; the renderer puts nulls
     // first in ascending order wherever a column may hold them.
-    // `leading`: an expression before the columns, named `leadingName` in the index's name.
+    // `leading`: an expression before the columns from `leadingAt` on, named `leadingName` in the index's name.
     // `where`: the condition of a partial index, whose name ends in "_partial".
     // `included`: columns kept beside the key columns (the name says "_covering").
-    const auto index
-        = [&](const QStringList &columns, const QList<bool> &nullable, bool unique, const QString &leading = {},
-              const QString &leadingName = {}, const QString &where = {}, const QStringList &included = {}) {
-              QStringList terms;
-              QStringList names;
-              if (!leading.isEmpty()) {
-                  terms.append(leading);
-                  names.append(leadingName);
-              }
-              for (qsizetype i = 0; i < columns.size(); ++i)
-                  terms.append(
-                      columns[i] + (dialect == SqlDialect::PostgreSQL && nullable[i] ? u" NULLS FIRST"_s : QString()));
-              const QString name = tableName + u'_' + (names + columns).join(u'_')
-                  + (included.isEmpty() ? QString() : u"_covering"_s) + (where.isEmpty() ? QString() : u"_partial"_s);
-              // On SQLite the kept columns follow the key's, where they would widen a unique key: a unique index
-              // keeps none there.
-              QString include;
-              if (dialect == SqlDialect::PostgreSQL && !included.isEmpty())
-                  include = u" INCLUDE (%1)"_s.arg(included.join(u", "_s));
-              else if (!unique)
-                  terms += included;
-              return Statement { name,
-                  u"CREATE %1INDEX %2 ON %3 (%4)%5%6"_s.arg(unique ? u"UNIQUE "_s : QString(), name, tableName,
-                      terms.join(u", "_s), include, where.isEmpty() ? QString() : u" WHERE "_s + where) };
-          };
+    const auto index = [&](const QStringList &columns, const QList<bool> &nullable, bool unique,
+                           const QString &leading = {}, const QString &leadingName = {}, const QString &where = {},
+                           const QStringList &included = {}, qsizetype leadingAt = 0) {
+        QStringList terms;
+        QStringList names = columns;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            terms.append(
+                columns[i] + (dialect == SqlDialect::PostgreSQL && nullable[i] ? u" NULLS FIRST"_s : QString()));
+        if (!leading.isEmpty()) {
+            terms.insert(leadingAt, leading);
+            names.insert(leadingAt, leadingName);
+        }
+        const QString name = tableName + u'_' + names.join(u'_') + (included.isEmpty() ? QString() : u"_covering"_s)
+            + (where.isEmpty() ? QString() : u"_partial"_s);
+        // On SQLite the kept columns follow the key's, where they would widen a unique key: a unique index
+        // keeps none there.
+        QString include;
+        if (dialect == SqlDialect::PostgreSQL && !included.isEmpty())
+            include = u" INCLUDE (%1)"_s.arg(included.join(u", "_s));
+        else if (!unique)
+            terms += included;
+        return Statement { name,
+            u"CREATE %1INDEX %2 ON %3 (%4)%5%6"_s.arg(unique ? u"UNIQUE "_s : QString(), name, tableName,
+                terms.join(u", "_s), include, where.isEmpty() ? QString() : u" WHERE "_s + where) };
+    };
     QList<Statement> statements;
     for (const Index &declared : table.indexes) {
         if ((declared.sqliteOnly && dialect != SqlDialect::SQLite)
@@ -347,6 +353,15 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
             // Looked up by one day alone: where its nulls stand does not matter.
             statements.append(index(columns.mid(1), nullable.mid(1), declared.unique,
                 u"substr(%1, 1, 10)"_s.arg(columns.front()), columns.front() + u"_day"_s));
+        } else if (declared.byMonth) {
+            QStringList others = columns;
+            QList<bool> othersNullable = nullable;
+            const QString date = others.takeAt(1);
+            othersNullable.removeAt(1);
+            statements.append(index(others, othersNullable, false,
+                DateParts::month(date, dialect == SqlDialect::PostgreSQL ? u"integer"_s : u"INTEGER"_s),
+                date + u"_month"_s, declared.where ? QLatin1String(declared.where) : QString(),
+                declared.include ? columnList(declared.include) : QStringList(), 1));
         } else {
             statements.append(index(columns, nullable, declared.unique, {}, {},
                 declared.where ? QLatin1String(declared.where) : QString(),
@@ -373,7 +388,7 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
     }
     if (dialect == SqlDialect::PostgreSQL && trigram) {
         for (const Column &column : table.columns) {
-            if (!(column.use & Searched))
+            if (!hasTrigramIndex(column))
                 continue;
             const QString name = trigramIndex(tableName, column);
             statements.append({ name,
@@ -396,7 +411,17 @@ QStringList SchemaDdl::postgresSearchIndexes(const Table &table)
 {
     QStringList names = postgresGramIndexes(table);
     for (const Column &column : table.columns) {
-        if (column.use & Searched)
+        if (hasTrigramIndex(column))
+            names.append(trigramIndex(nameOf(table.name), column));
+    }
+    return names;
+}
+
+QStringList SchemaDdl::postgresDroppedSearchIndexes(const Table &table)
+{
+    QStringList names;
+    for (const Column &column : table.columns) {
+        if ((column.use & Searched) && !hasTrigramIndex(column))
             names.append(trigramIndex(nameOf(table.name), column));
     }
     return names;

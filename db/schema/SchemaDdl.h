@@ -74,6 +74,9 @@ QString postgresSqlSearchGramsFunction();
 QStringList postgresGramIndexes(const SchemaDeclaration::Table &table);
 // Those and the trigram indexes of the searched columns: every GIN index of a table.
 QStringList postgresSearchIndexes(const SchemaDeclaration::Table &table);
+// The trigram indexes an older set made of columns now searched by their grams alone (Use::GramsOnly), which a set
+// no longer keeps.
+QStringList postgresDroppedSearchIndexes(const SchemaDeclaration::Table &table);
 // The storage option of those indexes, as PostgreSQL lists it among an index's options.
 QString ginPendingListOption();
 

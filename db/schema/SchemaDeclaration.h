@@ -31,6 +31,10 @@ enum Use : unsigned {
     // A flag lists filter on, kept beside each search posting of its table, so that a search counted with it reads
     // the postings alone. Of a view, its table's posted column (View::rowsOf).
     Posted = 4,
+    // Of a Searched column, looked for by its grams whatever the length of the text looked for, and on PostgreSQL
+    // without a trigram index beside them: a long text written more often than it is searched (a message), whose
+    // trigrams cost more to keep than they save. Of a view, its table's (View::rowsOf).
+    GramsOnly = 8,
 };
 
 struct Column
@@ -70,6 +74,9 @@ struct Index
     // day compared (convert(…, 23)), so that the rows of one day are read from the index in the order of the columns
     // after it.
     bool byDay = false;
+    // The second column, a date or a time, indexed by its month as month() gives it (DateParts::month), so that the
+    // rows of one month of every year are read from the index in the order of the columns after it.
+    bool byMonth = false;
     // Of the rows for which this condition over the table's columns holds, as the statements that read it write
     // it (a partial index, named with "_partial"): the few rows of a state that has no column of its own.
     const char *where = nullptr;

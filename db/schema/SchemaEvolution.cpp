@@ -192,6 +192,12 @@ public:
                 if (!m_live.indexes.contains(index.name))
                     addStep(index.sql, u"added index %1"_s.arg(index.name));
             }
+            if (m_dialect == SqlDialect::PostgreSQL) {
+                for (const QString &index : SchemaDdl::postgresDroppedSearchIndexes(table)) {
+                    if (m_live.indexes.contains(index))
+                        addStep(u"DROP INDEX %1"_s.arg(index), u"dropped index %1"_s.arg(index));
+                }
+            }
             if (m_dialect == SqlDialect::PostgreSQL)
                 planPendingLists(table);
             for (const QString &statement : SchemaDdl::sortKeyTriggers(table, m_dialect))

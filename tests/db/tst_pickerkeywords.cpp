@@ -5,6 +5,7 @@
 
 #include "AccountSchema.h"
 #include "Database.h"
+#include "KeyedPages.h"
 #include "Money.h"
 #include "ServerFixture.h"
 #include "SqlFragmentTranslator.h"
@@ -154,41 +155,8 @@ void PickerKeywordTest::cleanupTestCase()
 
 QString PickerKeywordTest::pagesAndCount(const QString &view, const QString &key, const QString &condition, bool *keyed)
 {
-    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
-    QStringList result;
-    *keyed = false;
-    const auto keys = [&](const RenderedSql &sql) {
-        *keyed = *keyed || sql.text.contains(u"keyword0"_s);
-        QStringList found;
-        const DataSet rows = m_db.select(sql.text, sql.bindings, {}, sql.plan);
-        for (int row = 0; row < rows.rowCount(); ++row)
-            found.append(rows.value(row, 0).toString());
-        return found.join(u',');
-    };
-    for (const QString &order : { key + u" desc"_s, key + u" asc"_s }) {
-        result.append(keys(translator.select(view, u"a."_s + key, condition, order)));
-        for (const int offset : { 0, 2, 4 })
-            result.append(keys(translator.select(view, u"a."_s + key, condition, order, 2, offset)));
-        QString bound;
-        for (int page = 0; page < 4; ++page) {
-            PageSeek seek { key, false, std::nullopt };
-            if (!bound.isEmpty())
-                seek.boundKey = bound.toInt();
-            const QString found = keys(translator.page(view, u"a."_s + key, condition, order, 2, seek));
-            result.append(found);
-            if (found.isEmpty())
-                break;
-            bound = found.section(u',', -1);
-        }
-        // The page before the last row read, as 上一页 reads it.
-        if (!bound.isEmpty())
-            result.append(
-                keys(translator.page(view, u"a."_s + key, condition, order, 2, { key, true, bound.toInt() })));
-    }
-    const RenderedSql count = translator.count(view, condition);
-    *keyed = *keyed || count.text.contains(u"keyword0"_s);
-    result.append(m_db.scalar(count.text, count.bindings, count.plan).toString());
-    return result.join(u'\n');
+    return keyedPagesAndCount(m_db, SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server()),
+        view, key, condition, keyed);
 }
 
 void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds_data()
