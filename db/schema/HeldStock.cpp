@@ -1,5 +1,6 @@
 #include "HeldStock.h"
 
+#include "AccountTableParts.h"
 #include "SchemaDdl.h"
 
 #include <QRegularExpression>
@@ -243,6 +244,8 @@ Table heldStockTable()
         },
         { { "goodsid, storeid", true, true }, { "goodsid, storeid", false, false, true, false, nullptr, "qty" },
             { "linecount", false, true, false, false, "linecount = 0" } } };
+    // Read where the stock of the places is.
+    table.access.read = lookupReaders();
     table.startingRows = filled.c_str();
     table.keepingTriggers = keepingTriggers;
     return table;
