@@ -588,9 +588,9 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &bindings, Plan 
     auto found = m_prepared.find(sql);
     // After a few runs PostgreSQL plans a prepared statement for no value in particular; a search by the postings
     // needs the plan of its pattern (a common character or a rare one): it is prepared anew for every run, unless
-    // its plan is the same for every pattern; and so is a statement planned for the values of every run.
+    // its plan is the same for every pattern.
     if (found != m_prepared.end() && dialect() == SqlDialect::PostgreSQL && plan != Plan::Generic
-        && (plan == Plan::Custom || sql.contains(TextOrder::patternGramsFunction()))) {
+        && sql.contains(TextOrder::patternGramsFunction())) {
         m_prepared.erase(found);
         found = m_prepared.end();
     }

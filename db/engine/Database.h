@@ -164,9 +164,8 @@ public:
     void lock(const QString &lockStatement);
     // How PostgreSQL plans a prepared statement: as it chooses (for the values of each of its first runs, and a
     // search by the postings for the values of every run), or, outside a transaction, once for all values: for a
-    // statement whose best plan is the same whatever its values, whose planning costs more than its run; or for the
-    // values of every run: for a statement whose plan for no value in particular reads far more than it needs.
-    enum class Plan { Chosen, Generic, Custom };
+    // statement whose best plan is the same whatever its values, whose planning costs more than its run.
+    enum class Plan { Chosen, Generic };
     // Runs a query and materialises its rows; `columns` marks result columns by position (see ResultColumn).
     // Decimals arrive as Money; a value that is no exact amount throws DatabaseError.
     DataSet select(const QString &sql, const QVariantList &bindings = {}, const QList<ResultColumn> &columns = {},

@@ -133,7 +133,7 @@ RenderedSql reportStatement(
 DataSet runReportQuery(const ReportQuery &query, Database &db, const Caller &caller, const ReportRequest &request)
 {
     const RenderedSql statement = reportStatement(query, db.dialect(), caller, request);
-    return db.select(statement.text, statement.bindings, statement.columns, query.plan);
+    return db.select(statement.text, statement.bindings, statement.columns);
 }
 
 ReportQueries::Line reportLine(const DeclaredReport &report)

@@ -75,8 +75,6 @@ struct ReportQuery
     QList<ReportColumn> columns = {};
     QString groupBy = {}; // "{time}" stands for the time column
     QString orderBy = {};
-    // How PostgreSQL plans the statement (Database::Plan).
-    Database::Plan plan = Database::Plan::Chosen;
 };
 
 // A client's where fragment as the forms write it, " and <condition>": the condition alone.

@@ -29,15 +29,12 @@ QList<ReportColumn> orderLineColumns(const QStringList &headColumns)
     return columns;
 }
 
-// The due lines are few of the open orders' lines: read by the open orders' index of dates from the days the list
-// names, which a plan for no days in particular would not.
 ReportQuery orderLines(const QString &head, const QString &lines, const QStringList &headColumns)
 {
     return { .from = u"%1 a join %2 b on b.orderid = a.orderid"_s.arg(head, lines),
         .counted = Counted::openOrders,
         .columns = orderLineColumns(headColumns),
-        .orderBy = u"a.revdate, a.orderid, b.orderdetailid"_s,
-        .plan = Database::Plan::Custom };
+        .orderBy = u"a.revdate, a.orderid, b.orderdetailid"_s };
 }
 
 // The days of notice of a setting, as the lists read it.
@@ -77,8 +74,7 @@ int dueLines(Database &db, const Caller &caller, ReportGroup group, const QStrin
     return countedRows(db, caller,
         { .from = u"%1 a JOIN %2 b ON b.orderid = a.orderid"_s.arg(
               purchases ? u"pp_order"_s : u"ss_order"_s, purchases ? u"pp_orderdetail"_s : u"ss_orderdetail"_s),
-            .counted = Counted::openOrders,
-            .plan = Database::Plan::Custom },
+            .counted = Counted::openOrders },
         condition);
 }
 
