@@ -79,14 +79,23 @@ QSet<QString> columnsRead(const BillLines &lines, QChar alias)
 }
 
 // The held-back lines of the kind with a store, as goodsid, storeid, qty: of every line, or (with `row`) of those the
-// row named `row` of `role` is or is the bill or goods of.
-QString heldLines(const BillLines &lines, std::optional<Role> role = std::nullopt, const QString &row = QString())
+// row named `row` of `role` is or is the bill or goods of; or, with `rows`, of those of the rows of a line or bill
+// table named `row` (a statement's rows), read in its place.
+QString heldLines(
+    const BillLines &lines, std::optional<Role> role = std::nullopt, const QString &row = QString(), bool rows = false)
 {
     const QString store = QString::fromUtf8(lines.store);
+    QString sources = QString::fromStdString(lines.sources());
+    if (rows && role == Role::Line)
+        sources.replace(0, qstrlen(lines.lines), row);
+    else if (rows && role == Role::Bill)
+        sources.replace(u" JOIN %1 h "_s.arg(QLatin1String(lines.head)), u" JOIN %1 h "_s.arg(row));
     QString select
         = u"SELECT d.goodsid AS goodsid, %1 AS storeid, %2 AS qty FROM %3 WHERE %4 AND d.goodsid IS NOT NULL "
-          "AND %1 IS NOT NULL"_s.arg(store, QString::fromUtf8(lines.quantity), QString::fromStdString(lines.sources()),
-              QString::fromUtf8(lines.condition));
+          "AND %1 IS NOT NULL"_s.arg(
+              store, QString::fromUtf8(lines.quantity), sources, QString::fromUtf8(lines.condition));
+    if (rows)
+        return select;
     if (role == Role::Line)
         select += u" AND d.%1 = %2.%1"_s.arg(QLatin1String(lines.lineKey), row);
     else if (role == Role::Bill)
@@ -134,11 +143,11 @@ QList<Written> writtenTables()
 }
 
 // The held-back lines a written row bears on, by goods item and store, with `sign` before their sums.
-QString changeOf(const Written &written, const QString &row, const QString &sign)
+QString changeOf(const Written &written, const QString &row, const QString &sign, bool rows = false)
 {
     QStringList lines;
     for (const BillLines *kind : written.kinds)
-        lines.append(heldLines(*kind, written.role, row));
+        lines.append(heldLines(*kind, written.role, row, rows));
     return u"SELECT goodsid, storeid, %1sum(qty) AS qty, %1count(*) AS linecount FROM (%2) held WHERE 1 = 1 "
            "GROUP BY goodsid, storeid"_s.arg(sign, lines.join(u" UNION ALL "_s));
 }
@@ -154,10 +163,10 @@ QStringList keepingTriggers(SqlDialect dialect)
         if (dialect == SqlDialect::PostgreSQL) {
             // Before a row is deleted or changed, what its lines held as they were is taken off (a bill deleted takes
             // off its lines while they are there, before its work-order lines are deleted with it); after a row is
-            // written, what they hold as they are is added.
-            const auto fold = [&](const QString &row, const QString &sign) {
+            // changed, what they hold as they are is added, and after a statement inserts rows, what theirs hold.
+            const auto fold = [&](const QString &row, const QString &sign, bool rows = false) {
                 return SchemaDdl::postgresFoldTotals(
-                    QLatin1String(heldStock), u"goodsid, storeid"_s, { u"qty"_s }, changeOf(written, row, sign));
+                    QLatin1String(heldStock), u"goodsid, storeid"_s, { u"qty"_s }, changeOf(written, row, sign, rows));
             };
             const QString when = goods ? u" WHEN (OLD.storeid IS DISTINCT FROM NEW.storeid)"_s : QString();
             statements << u"CREATE OR REPLACE FUNCTION %1_lift() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
@@ -168,9 +177,15 @@ QStringList keepingTriggers(SqlDialect dialect)
                        << u"CREATE OR REPLACE TRIGGER %1_lift BEFORE %2UPDATE OF %3 ON %4 FOR EACH ROW%5 "
                           "EXECUTE FUNCTION %1_lift()"_s.arg(
                               name, goods ? QString() : u"DELETE OR "_s, columns, written.table, when)
-                       << u"CREATE OR REPLACE TRIGGER %1_lay AFTER %2UPDATE OF %3 ON %4 FOR EACH ROW%5 "
-                          "EXECUTE FUNCTION %1_lay()"_s.arg(
-                              name, goods ? QString() : u"INSERT OR "_s, columns, written.table, when);
+                       << u"CREATE OR REPLACE TRIGGER %1_lay AFTER UPDATE OF %2 ON %3 FOR EACH ROW%4 "
+                          "EXECUTE FUNCTION %1_lay()"_s.arg(name, columns, written.table, when);
+            if (!goods) {
+                statements << u"CREATE OR REPLACE FUNCTION %1_added() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                              "BEGIN\n    %2;\n    RETURN NULL;\nEND\n$body$"_s.arg(
+                                  name, fold(u"added"_s, QString(), true))
+                           << u"CREATE OR REPLACE TRIGGER %1_added AFTER INSERT ON %2 REFERENCING NEW TABLE AS added "
+                              "FOR EACH STATEMENT EXECUTE FUNCTION %1_added()"_s.arg(name, written.table);
+            }
             continue;
         }
         // SQLite has one writer at a time: one row per goods item and store, moved by each row written, and dropped

@@ -480,7 +480,7 @@ void OccupiedStockTest::keptTotalsFollowEveryWrite()
     QStringList steps;
     QSet<int> kindsWritten;
     for (int step = 0; step < 400; ++step) {
-        const int action = bills.isEmpty() ? 0 : int(random.bounded(9));
+        const int action = bills.isEmpty() ? 0 : int(random.bounded(10));
         const int at = bills.isEmpty() ? 0 : int(random.bounded(int(bills.size())));
         Written *bill = bills.isEmpty() ? nullptr : &bills[at];
         const Tables *t = bill ? &*tables.constFind(bill->kind) : nullptr;
@@ -584,6 +584,26 @@ void OccupiedStockTest::keptTotalsFollowEveryWrite()
             }
             what = u"changed the type or store of bill %1"_s.arg(bill->bill);
             break;
+        case 8: {
+            // Two lines written by one statement.
+            const bool lineStore = !t->headStore && bill->kind != 2;
+            const QString store = bill->kind >= 9 && bill->kind <= 10 ? u"goodstoreid"_s : u"storeid"_s;
+            const QString values = lineStore ? u"(?, ?, ?, ?, ?)"_s : u"(?, ?, ?, ?)"_s;
+            QVariantList bound;
+            for (int added = 0; added < 2; ++added) {
+                const int key = m_nextKey++;
+                bound << key << bill->bill << pick(goods) << amount(1, 9);
+                if (lineStore)
+                    bound << pick(stores);
+                bill->lines.append(key);
+            }
+            m_set->exec(
+                u"INSERT INTO %1 (%2, %3, goodsid, qty%4) VALUES %5, %5"_s.arg(QLatin1String(t->lines),
+                    QLatin1String(t->lineKey), QLatin1String(t->key), lineStore ? u", "_s + store : QString(), values),
+                bound);
+            what = u"added two lines to bill %1"_s.arg(bill->bill);
+            break;
+        }
         default: {
             // A goods item names another occupying store, or none.
             const int item = pick(goods);
