@@ -141,6 +141,59 @@ void remakeRowUpkeep(Database &set)
     report(u"  indexes, triggers and postings made again: %1 s"_s.arg(remade.elapsed() / 1000.0, 0, 'f', 1));
 }
 
+void dropKeptUpkeep(Database &set, const QStringList &tables)
+{
+    dropRowUpkeep(set, tables);
+    if (set.dialect() != SqlDialect::PostgreSQL)
+        return;
+    for (const QString &table : tables) {
+        dropEach(set, "TRIGGER",
+            set.select(u"SELECT tgname FROM pg_trigger WHERE tgrelid = CAST(? AS regclass) AND NOT tgisinternal "
+                       "AND (tgtype & 1) = 0 AND (tgtype & 2) = 0"_s,
+                { table }),
+            table);
+    }
+    const SchemaDeclaration::Schema &schema = AccountSchema::declaration();
+    for (const SchemaDeclaration::Table &kept : schema.tables) {
+        if (kept.totalsOf && tables.contains(QLatin1String(kept.totalsOf->source)))
+            set.exec(u"DROP TABLE IF EXISTS "_s + QLatin1String(kept.name));
+    }
+    for (const SchemaDeclaration::View &view : schema.views) {
+        if (!view.linesKept
+            || (!tables.contains(QLatin1String(view.linesKept->lines))
+                && !tables.contains(QLatin1String(view.linesKept->heads))))
+            continue;
+        for (const SchemaDeclaration::KeptLineCount &count : view.linesKept->counts)
+            set.exec(u"DELETE FROM %1 WHERE countname = ?"_s.arg(lineCountTable()), { QLatin1String(count.name) });
+    }
+}
+
+void refillKeptColumns(Database &set, const QString &table, const QStringList &columns)
+{
+    const SchemaDeclaration::Schema &schema = AccountSchema::declaration();
+    const auto declared = std::find_if(schema.tables.begin(), schema.tables.end(),
+        [&](const SchemaDeclaration::Table &each) { return table == QLatin1String(each.name); });
+    if (declared == schema.tables.end())
+        qFatal("no table %s", qPrintable(table));
+    // PostgreSQL reads each row's kept value by the indexes once it knows how many rows there are.
+    if (set.dialect() == SqlDialect::PostgreSQL)
+        set.exec(u"ANALYZE "_s + table);
+    const QString differs = set.dialect() == SqlDialect::PostgreSQL ? u"IS DISTINCT FROM"_s : u"IS NOT"_s;
+    QStringList sets;
+    QStringList tests;
+    for (const QString &column : columns) {
+        const auto found = std::find_if(declared->columns.begin(), declared->columns.end(),
+            [&](const SchemaDeclaration::Column &each) { return column == QLatin1String(each.name); });
+        if (found == declared->columns.end() || !found->filledWith)
+            qFatal("no filled column %s.%s", qPrintable(table), qPrintable(column));
+        const QString filled = u'(' + QLatin1String(found->filledWith) + u')';
+        sets << column + u" = "_s + filled;
+        tests << u"%1 %2 %3"_s.arg(column, differs, filled);
+    }
+    timedExec(set, "kept columns filled",
+        u"UPDATE %1 SET %2 WHERE %3"_s.arg(table, sets.join(u", "_s), tests.join(u" OR "_s)));
+}
+
 QList<int> processorList(const QString &text)
 {
     QList<int> processors;

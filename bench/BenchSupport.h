@@ -48,6 +48,15 @@ void dropRowUpkeep(Database &set, const QStringList &tables);
 // it took.
 void remakeRowUpkeep(Database &set);
 
+// PostgreSQL, before a bulk fill of `tables` that other rows follow (kept columns, totals and counts): dropRowUpkeep()
+// and the triggers that run after each statement too; the kept totals of these tables and the kept counts of their
+// lines are taken away, to be summed and counted again by remakeRowUpkeep(), as for an older set. Then
+// refillKeptColumns() fills what the tables keep of each other's rows once.
+void dropKeptUpkeep(Database &set, const QStringList &tables);
+// After remakeRowUpkeep(), fills the kept `columns` of `table` as their declaration fills them for an older set, where
+// they differ, and says how long it took.
+void refillKeptColumns(Database &set, const QString &table, const QStringList &columns);
+
 // Reports how the backend runs a statement the translator wrote for a client's query (EXPLAIN ANALYZE on
 // PostgreSQL, EXPLAIN QUERY PLAN on SQLite), with the statement as it runs: its values written in, as EXPLAIN takes
 // no bound values on PostgreSQL (they are the bench's own).

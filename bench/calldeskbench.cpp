@@ -51,6 +51,19 @@ void fill(const ServerProcess &server, int count)
     Transaction transaction(set);
     dropRowUpkeep(
         set, { u"aa_company"_s, u"oa_teldetail"_s, u"is_install"_s, u"rp_repair"_s, u"ir_techniciandetail"_s });
+    // The technicians' orders by day are counted once from the rows, when the schema makes the table and its
+    // triggers again, instead of line by line as they are written.
+    const bool postgres = set.dialect() == SqlDialect::PostgreSQL;
+    for (const auto &[trigger, table] : { std::pair { "ir_technicianday_insert", "ir_techniciandetail" },
+             std::pair { "ir_technicianday_delete", "ir_techniciandetail" },
+             std::pair { "ir_technicianday_update", "ir_techniciandetail" },
+             std::pair { "is_install_technicianday_delete", "is_install" },
+             std::pair { "is_install_technicianday_update", "is_install" },
+             std::pair { "rp_repair_technicianday_delete", "rp_repair" },
+             std::pair { "rp_repair_technicianday_update", "rp_repair" } })
+        set.exec(u"DROP TRIGGER IF EXISTS %1%2"_s.arg(
+            QLatin1String(trigger), postgres ? u" ON "_s + QLatin1String(table) : QString()));
+    set.exec(u"DROP TABLE ir_technicianday"_s);
     const QString numbers = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "_s;
     timedExec(set, "customers",
         u"INSERT INTO aa_company (companyid, tablecode, name, customer, linkman, phone, adr) "_s + numbers
@@ -163,8 +176,9 @@ void reportPlans(const ServerProcess &server, int rows)
     reportPlan(set, u"今日工单's count of today"_s, translator.count(u"v_oa_workbill a"_s, today));
     reportPlan(
         set, u"今日工单's first page"_s, translator.select(u"v_oa_workbill a"_s, u"*"_s, everyOrder, order, 30, 0));
-    reportPlan(set, u"今日工单's last page"_s,
-        translator.select(u"v_oa_workbill a"_s, u"*"_s, everyOrder, order, 30, rows / 30 * 30));
+    if (const std::optional<RenderedSql> last
+        = translator.pageFromEnd(u"v_oa_workbill a"_s, u"*"_s, everyOrder, order, rows % 30 == 0 ? 30 : rows % 30, 0))
+        reportPlan(set, u"今日工单's last page, from the end"_s, *last);
     reportPlan(set, u"今日工单's count"_s, translator.count(u"v_oa_workbill a"_s, everyOrder));
     const QString technician = everyOrder
         + u" and exists(select 1 from ir_techniciandetail aa where ((aa.installid=a.by_billid and a.by_typeid=0) or "
@@ -201,7 +215,9 @@ void run(ServerProcess &server, int rows)
         orders.DateTimePicker1->setDate(QDate::currentDate().addYears(-10));
         measurePage(u"今日工单: every order (查询)"_s, orders, [&] { orders.SpeedButton5->click(); });
         measurePage(u"今日工单: 下一页"_s, orders, [&] { orders.SpBtNext->click(); });
+        measurePage(u"今日工单: 末页"_s, orders, [&] { orders.SpBtLast->click(); });
         measurePage(u"今日工单: a technician's orders"_s, orders, [&] { orders.TreeView1->selectKey(20); });
+        measurePage(u"今日工单: a technician's 末页"_s, orders, [&] { orders.SpBtLast->click(); });
     }
     reportPlans(server, rows);
 }

@@ -35,6 +35,7 @@ constexpr int benchChargeType = 9801;
 constexpr int todaysOrders = 1000;
 
 // Orders 1..count (codes XD…), a thousand a day back from today, audited but every tenth, each with one open line.
+// PostgreSQL fills them without what keeps other rows by them, which is made again from the rows once.
 void fillOrders(const ServerProcess &server, int count)
 {
     Database set;
@@ -42,15 +43,24 @@ void fillOrders(const ServerProcess &server, int count)
     for (const char *table : { "ac_counteract", "ac_chargedetail", "ac_charge", "ss_orderdetail", "ss_order" })
         set.exec(u"DELETE FROM "_s + QLatin1String(table));
     Transaction transaction(set);
+    const bool bulk = set.dialect() == SqlDialect::PostgreSQL;
+    if (bulk)
+        dropKeptUpkeep(set, { u"ss_order"_s, u"ss_orderdetail"_s });
     const QString day = daysBackFromToday(set, todaysOrders);
     const QString numbers = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "_s;
-    set.exec(u"INSERT INTO ss_order (orderid, billcode, billdate, billstate, customerid, linkman, phone) "_s + numbers
-            + u"SELECT i, 'XD' || i, "_s + day
-            + u", CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, ?, '联系人' || i, '139' || i FROM n"_s,
+    // Each order's one line open to sales and to purchase orders, as the lines' triggers would count it.
+    set.exec(u"INSERT INTO ss_order (orderid, billcode, billdate, billstate, customerid, linkman, phone, "
+             "saleopenlines, purchaseopenlines) "_s
+            + numbers + u"SELECT i, 'XD' || i, "_s + day
+            + u", CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, ?, '联系人' || i, '139' || i, 1, 1 FROM n"_s,
         { count, count, benchCustomer });
     set.exec(u"INSERT INTO ss_orderdetail (orderdetailid, orderid, goodsid, qty, notqty) "_s + numbers
             + u"SELECT i, i, ? + i % 20, ?, ? FROM n"_s,
         { count, benchGoods, QVariant::fromValue(Money::fromInt(2)), QVariant::fromValue(Money::fromInt(2)) });
+    if (bulk) {
+        remakeRowUpkeep(set);
+        refillKeptColumns(set, u"ss_order"_s, { u"saleopenlines"_s, u"purchaseopenlines"_s });
+    }
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL) {
         set.exec(u"VACUUM ANALYZE ss_order"_s);

@@ -21,7 +21,8 @@ namespace {
 constexpr int firstId = 100001;
 
 // Lines 1..count of audited issues of ten lines each (codes XS…, contacts, phones and addresses by bill), for 10,000
-// customers (客户…) and 1,000 goods (商品…, models M…), all left to be returned.
+// customers (客户…) and 1,000 goods (商品…, models M…), all left to be returned, issued, and every other one to be
+// installed. PostgreSQL fills the bills and lines without what keeps other rows by them, made again once.
 void fillSalesLines(const ServerProcess &server, int count)
 {
     Database set;
@@ -34,6 +35,9 @@ void fillSalesLines(const ServerProcess &server, int count)
              { u"aa_store"_s, u"storeid"_s } })
         set.exec(u"DELETE FROM %1 WHERE %2 >= ?"_s.arg(table, key), { firstId });
     Transaction transaction(set);
+    const bool bulk = set.dialect() == SqlDialect::PostgreSQL;
+    if (bulk)
+        dropKeptUpkeep(set, { u"ss_sale"_s, u"ss_saledetail"_s });
     const auto numbers = [](int upTo) {
         return u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "_s.arg(upTo);
     };
@@ -50,15 +54,44 @@ void fillSalesLines(const ServerProcess &server, int count)
             + u"SELECT i, 'XS' || i, '2026-11-01', 1, 0, ? + i % 10000, '联系人' || i, '139' || i, '地址' || i, ? "
               "FROM n"_s,
         { firstId, formBenchAdministrator });
-    set.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, remark) "_s + numbers(count)
-            + u"SELECT i, 1 + (i - 1) / 10, ? + i % 1000, ?, "_s + amountLiteral(set, 1) + u", '备注' || i FROM n"_s,
+    set.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, outinqty, install, remark) "_s
+            + numbers(count) + u"SELECT i, 1 + (i - 1) / 10, ? + i % 1000, ?, "_s + amountLiteral(set, 1) + u", "_s
+            + amountLiteral(set, 1) + u", i % 2, '备注' || i FROM n"_s,
         { firstId, firstId });
+    if (bulk) {
+        remakeRowUpkeep(set);
+        refillKeptColumns(set, u"ss_sale"_s, { u"returnsubsidy"_s });
+        refillKeptColumns(set, u"ss_saledetail"_s, { u"installbills"_s, u"goodsflag"_s });
+    }
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL) {
         for (const QString &table : { u"ss_sale"_s, u"ss_saledetail"_s })
             set.exec(u"VACUUM ANALYZE "_s + table);
     }
     settleLog(set);
+}
+
+// The installation registration's picker (lines to install) opened with its first page, and the repair
+// registration's (lines installed by no one), which opens empty, at its first search, empty.
+void openInstallationAndRepair()
+{
+    QElapsedTimer made;
+    made.start();
+    TForm_SS_Sale_Select1 installation;
+    installation.PickMode = 3;
+    installation.resize(1000, 700);
+    installation.show();
+    waitUntilExposed(installation);
+    report(u"引用销售出库单 of 安装登记 (mode 3) opened with the first page: %1 ms (%2 rows shown)"_s
+               .arg(made.nsecsElapsed() / 1e6, 0, 'f', 1)
+               .arg(installation.ListView1->count()));
+    TForm_SS_Sale_Select1 repair;
+    repair.PickMode = 4;
+    repair.resize(1000, 700);
+    repair.show();
+    waitUntilExposed(repair);
+    measurePage(
+        u"引用历史销售 of 维修登记 (mode 4): its first search, empty"_s, repair, [&] { repair.SpeedButton3->click(); });
 }
 
 void run(ServerProcess &server, int rows)
@@ -87,6 +120,7 @@ void run(ServerProcess &server, int rows)
         measurePage(u"查询 by "_s + what, form, [&] { form.SpeedButton3->click(); });
         measurePage(u"下一页 of "_s + what, form, [&] { form.SpBtNext->click(); });
     }
+    openInstallationAndRepair();
 }
 }
 

@@ -58,7 +58,8 @@ void fillLedger(const ServerProcess &server, int rows)
     transaction.commit();
     // The tables filled, and the ledger's sums their triggers kept, with the statistics autovacuum would gather.
     if (postgres) {
-        for (const QString &table : { u"st_stockflow"_s, u"st_stockflowtotal"_s, u"aa_goods"_s })
+        for (const QString &table :
+            { u"st_stockflow"_s, u"st_stockflowtotal"_s, u"st_stockflowquarter"_s, u"aa_goods"_s })
             set.exec(u"VACUUM ANALYZE %1"_s.arg(table));
     } else {
         set.exec(u"ANALYZE"_s);
@@ -106,6 +107,10 @@ void run(const ServerProcess &server, int rows)
              std::pair { u"库存汇总表 request, July"_s,
                  QStringList {
                      u"2"_s, u"0"_s, u"2026-07-01"_s, u"2026-07-31"_s, {}, u" and a.typeflag1=0"_s, u"0"_s, u"0"_s } },
+             // A condition on a column only the rows have: the same July from the rows alone, for comparison.
+             std::pair { u"库存汇总表 request, July, from the rows alone"_s,
+                 QStringList { u"2"_s, u"0"_s, u"2026-07-01"_s, u"2026-07-31"_s, {},
+                     u" and a.typeflag1=0 and a.stockflowid>0"_s, u"0"_s, u"0"_s } },
              std::pair { u"入库汇总表 request, November"_s,
                  QStringList { u"2"_s, u"5"_s, {}, {}, {},
                      u" and a.billdate>='2026-11-01' and a.billdate<='2026-11-30' and a.typeflag1=0"_s, u"0"_s,

@@ -29,7 +29,9 @@ constexpr int firstId = 100001;
 
 // Audited 家电下乡 issues 1..count of subsidy 100 each (one line), for 10,000 customers, and one counterparty; past
 // the first 200, which the bills below claim, every hundredth issue returned by an audited return (count + i / 100)
-// of subsidy 30, or of all 100 where i is a multiple of 200, and every fiftieth else claimed 20 already.
+// of subsidy 30, or of all 100 where i is a multiple of 200, and every fiftieth else claimed 20 already. PostgreSQL
+// fills the sales and their lines without what keeps other rows by them (a statement of a million lines would run
+// each statement trigger over all of them), which is made again from the rows once.
 void fillSubsidisedSales(const ServerProcess &server, int count)
 {
     Database set;
@@ -41,6 +43,10 @@ void fillSubsidisedSales(const ServerProcess &server, int count)
         set.exec(u"DELETE FROM "_s + table);
     set.exec(u"DELETE FROM aa_company WHERE companyid >= ?"_s, { firstId });
     Transaction transaction(set);
+    const bool bulk = set.dialect() == SqlDialect::PostgreSQL;
+    const QStringList sales { u"ss_sale"_s, u"ss_saledetail"_s };
+    if (bulk)
+        dropKeptUpkeep(set, sales);
     const auto numbers = [](int upTo) {
         return u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "_s.arg(upTo);
     };
@@ -67,6 +73,11 @@ void fillSubsidisedSales(const ServerProcess &server, int count)
             + u", CASE WHEN i % 2 = 0 THEN "_s + amountLiteral(set, 100) + u" ELSE "_s + amountLiteral(set, 30)
             + u" END, 2, i * 100 FROM n WHERE i > 2"_s,
         { count, count });
+    if (bulk) {
+        remakeRowUpkeep(set);
+        refillKeptColumns(set, u"ss_sale"_s, { u"returnsubsidy"_s });
+        refillKeptColumns(set, u"ss_saledetail"_s, { u"installbills"_s, u"goodsflag"_s });
+    }
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL) {
         for (const QString &table : { u"ss_sale"_s, u"ss_saledetail"_s })
@@ -103,6 +114,28 @@ void reportOpeningPlans(const ServerProcess &server, int pageSize)
             translator.count(view, condition));
 }
 
+// What a plain insert of sale lines in one statement costs with every trigger in place, for a pending sale of 50
+// lines and for one of 10,000, taken back after.
+void timeLineInserts(const ServerProcess &server, int rows)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    for (const int lines : { 50, 10000 }) {
+        Transaction taken(set);
+        set.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, saletype) VALUES (?, 'XS0', "
+                 "'2026-11-03', 0, 0, 1)"_s,
+            { 4 * rows });
+        QElapsedTimer timer;
+        timer.start();
+        set.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, qty, subsidy) WITH RECURSIVE n(i) AS (SELECT 1 "
+                 "UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT ? + i, ?, "_s
+                + amountLiteral(set, 1) + u", "_s + amountLiteral(set, 100) + u" FROM n"_s,
+            { lines, 4 * rows, 4 * rows });
+        report(u"one statement inserting %1 lines of a pending sale: %2 ms"_s.arg(lines).arg(
+            timer.nsecsElapsed() / 1e6, 0, 'f', 1));
+    }
+}
+
 void run(ServerProcess &server, int rows)
 {
     fillAndReport(u"%1 subsidised sales"_s.arg(rows), [&] { fillSubsidisedSales(server, rows); });
@@ -124,6 +157,7 @@ void run(ServerProcess &server, int rows)
         }
         reportOpeningPlans(server, picker.ListView1->count());
     }
+    timeLineInserts(server, rows);
     TForm_SS_Checkaccount form;
     form.show();
     waitUntilExposed(form);

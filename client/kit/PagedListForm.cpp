@@ -124,12 +124,12 @@ PagedListForm::PagedListForm(QWidget *owner)
     layout->addLayout(bottom);
 
     connect(SpeedButton3, &QToolButton::clicked, this, &PagedListForm::SpeedButton3Click);
-    // Rows an action took off the list (转入结算, 删除) leave the total at once, without counting again.
-    connect(
-        ListView1->rows(), &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
-            m_records = std::max(0, m_records - (last - first + 1));
-            StatusBar1->setPanelText(0, recordsText(m_records));
-        });
+    // Rows an action took off the list (转入结算, 删除) leave the total at once, and rows an editor added to it join
+    // it, without counting again; a page load replaces the rows and sends neither.
+    connect(ListView1->rows(), &QAbstractItemModel::rowsRemoved, this,
+        [this](const QModelIndex &, int first, int last) { shiftRecords(-(last - first + 1)); });
+    connect(ListView1->rows(), &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) { shiftRecords(last - first + 1); });
     connect(Edit1, &QLineEdit::returnPressed, this, &PagedListForm::SpeedButton3Click);
     connect(SpBtClose, &QToolButton::clicked, this, &PagedListForm::closeForm);
     connect(escape, &QAction::triggered, this, &PagedListForm::closeForm);
@@ -292,6 +292,21 @@ void PagedListForm::countRows()
         + u"，翻页时不重新统计；查询、刷新或修改数据后重新统计"_s;
     for (int panel : { 0, 1 })
         StatusBar1->findChild<QWidget *>(u"Panel%1"_s.arg(panel))->setToolTip(counted);
+}
+
+void PagedListForm::shiftRecords(int rows)
+{
+    m_records = std::max(0, m_records + rows);
+    if (PagingMode != 1) {
+        StatusBar1->setPanelText(0, recordsText(m_records));
+        return;
+    }
+    // The shown page stays a page of the list, whatever rows left it.
+    const int size = std::max(1, pageSizeOfList());
+    PageCount = m_records == 0 ? 0 : std::max(CurrentPage, (m_records + size - 1) / size);
+    showPageCounts(StatusBar1, PageCounts { PageCount, m_records }, CurrentPage);
+    SpBtNext->setEnabled(CurrentPage < PageCount);
+    SpBtLast->setEnabled(CurrentPage < PageCount);
 }
 
 void PagedListForm::loadPage(const std::optional<PageBound> &bound)

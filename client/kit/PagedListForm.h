@@ -121,6 +121,8 @@ private:
     void loadPage(const std::optional<PageBound> &bound);
     bool loadRows(std::optional<PageBound> bound);
     void countRows();
+    // Rows added to (positive) or taken off the shown list: the total and the pages follow.
+    void shiftRecords(int rows);
     // The bound of the page next to the shown one (After, Before) or of the last page; none where the page is read
     // by its number.
     std::optional<PageBound> boundNextTo(PageBound::Direction direction) const;

@@ -181,19 +181,12 @@ inline QString rowCountTable()
     return QStringLiteral("xt_rowcount");
 }
 
-// The table where the database keeps the counts of some lines of views (RelationInfo::keptLineCounts): rows of
-// (countname, linecount) whose sums, by name, are the counts.
+// The table where the database keeps the counts of some lines of views (View::linesKept): rows of (countname,
+// linecount) whose sums, by name, are the counts.
 inline QString lineCountTable()
 {
     return QStringLiteral("xt_linecount");
 }
-
-// A count of a view's rows the database keeps: the rows meeting `answers`, a condition as a client writes it.
-struct KeptLineCountInfo
-{
-    QString name;
-    QString answers;
-};
 
 struct RelationInfo
 {
@@ -220,11 +213,12 @@ struct RelationInfo
     QString countedIn = QString();
     // Of a view, the views of whose rows it is the union, each with its columns (View::unionOf); empty otherwise.
     QStringList unionOf = {};
-    // Of a view, the counts of its rows the database keeps (View::linesCounted).
-    QList<KeptLineCountInfo> keptLineCounts = {};
+    // Of such a view, its columns that together name one of its rows (View::unionKeys).
+    QStringList unionKeys = {};
     // Of a view, counts of its rows read from what the database keeps (View::keptCounts): where a count's condition
     // is one's `condition`, with its `column` (if any) equal to a whole number, besides terms that hold for every
-    // row, its `count` counts them, each "?" bound to that number.
+    // row, its `count` counts them, each "?" bound to that number (or to the values of the condition's placeholders,
+    // View::KeptCount).
     struct KeptCount
     {
         QString condition;

@@ -8,6 +8,7 @@
 #include "SqlFragmentFunctions.h"
 #include "TextOrder.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
@@ -396,9 +397,9 @@ RenderedSql Renderer::finish(const Piece &piece, const QList<ResultColumn> &colu
 
 // ---- statements ----
 
-std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectList &list, const Piece *where,
-    const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece, int limit, int offset,
-    const PageSeek *seek)
+std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectList &list, const Node *condition,
+    const Piece *where, const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece,
+    int limit, int offset, const PageSeek *seek)
 {
     const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
     // Each order term a column the field list selects under its name, for the merge to order the views' rows by.
@@ -412,9 +413,17 @@ std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectLis
                });
     };
     if (!view || view->unionOf.isEmpty() || seek || limit < 0 || list.distinct || list.top >= 0
-        || selectsAggregate(list) || order.empty() || !std::all_of(order.begin(), order.end(), selected))
+        || selectsAggregate(list) || order.empty() || !std::all_of(order.begin(), order.end(), selected)
+        || (m_fromEnd && view->unionKeys.isEmpty()))
         return std::nullopt;
     const QString qualifier = from.first.alias.isEmpty() ? from.first.name : from.first.alias;
+    // The keys the order lacks end it, each the way the page reads.
+    Piece totalOrder = orderPiece;
+    for (const QString &key : view->unionKeys) {
+        if (std::none_of(order.begin(), order.end(),
+                [&key](const OrderItem *item) { return item->column->text.compare(key, Qt::CaseInsensitive) == 0; }))
+            totalOrder.sql += u", "_s + identifier(key) + (m_fromEnd ? u" DESC"_s : u" ASC"_s);
+    }
     const long long end = (long long)(limit) + std::max(0, offset);
     const QString rows = QString::number(std::min<long long>(end, std::numeric_limits<int>::max()));
     std::vector<Piece> parts;
@@ -430,19 +439,28 @@ std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectLis
         Piece page = compose(QStringLiteral("SELECT {0} FROM {1}"), { &items, &source }, ValueType::Null);
         if (!where) {
             page = compose(
-                QStringLiteral("{0} ORDER BY {1} LIMIT %1").arg(rows), { &page, &orderPiece }, ValueType::Null);
+                QStringLiteral("{0} ORDER BY {1} LIMIT %1").arg(rows), { &page, &totalOrder }, ValueType::Null);
         } else {
             // Neither backend tells how many rows a range of dates finds (PostgreSQL not of today's date, SQLite of
             // none): where they are few, they are read through the condition's index and ordered; otherwise the
             // order's index is walked, each row tested, until the page's end. PostgreSQL would walk the index for a
             // few rows at its end; SQLite would order every row found.
             constexpr int few = 2000;
-            const Piece probe = compose(
-                QStringLiteral(
-                    "probe%2 (few) AS (SELECT count(*) < %1 FROM (SELECT 1 FROM {0} WHERE {1} LIMIT %1) found)")
-                    .arg(few)
-                    .arg(parts.size()),
-                { &source, where }, ValueType::Null);
+            // A count the database keeps tells it at once.
+            std::optional<Piece> kept;
+            if (const std::optional<RenderedSql> counted = condition ? viewKeptCount(there, condition) : std::nullopt) {
+                kept = Piece();
+                kept->sql = counted->text;
+                kept->bindings = counted->bindings;
+            }
+            const Piece probe = kept
+                ? compose(QStringLiteral("probe%2 (few) AS (SELECT ({0}) < %1)").arg(few).arg(parts.size()), { &*kept },
+                    ValueType::Null)
+                : compose(QStringLiteral("probe%2 (few) AS (SELECT count(*) < %1 FROM (SELECT 1 FROM {0} WHERE {1} "
+                                         "LIMIT %1) found)")
+                              .arg(few)
+                              .arg(parts.size()),
+                    { &source, where }, ValueType::Null);
             probes.push_back(probe);
             const QString isFew = QStringLiteral("(SELECT few FROM probe%1)").arg(parts.size());
             const bool postgres = m_dialect == SqlDialect::PostgreSQL;
@@ -454,7 +472,7 @@ std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectLis
             page = compose(QStringLiteral("SELECT * FROM (%2 LIMIT CASE WHEN %4 THEN %1 ELSE 0 END) few UNION ALL "
                                           "SELECT * FROM (%3 LIMIT CASE WHEN %4 THEN 0 ELSE %1 END) many")
                                .arg(rows, fewRows, manyRows, isFew),
-                { &page, where, &orderPiece }, ValueType::Null);
+                { &page, where, &totalOrder }, ValueType::Null);
         }
         page.sql = QStringLiteral("SELECT * FROM (%1) part%2").arg(page.sql).arg(parts.size());
         parts.push_back(page);
@@ -466,7 +484,7 @@ std::optional<Piece> Renderer::unionPage(const FromClause &from, const SelectLis
         with.sql.prepend(QStringLiteral("WITH "));
         statement = compose(QStringLiteral("{0} {1}"), { &with, &statement }, ValueType::Null);
     }
-    statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, &orderPiece }, ValueType::Null);
+    statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, &totalOrder }, ValueType::Null);
     statement.sql += limitClause(limit, std::max(0, offset));
     return statement;
 }
@@ -545,7 +563,7 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     const QString outside = QStringLiteral("distinct_rows");
     std::vector<Piece> orderPieces;
     bool byOutput = false; // a term names an output column or position, which only the full select has
-    const bool reversed = seek && seek->backward;
+    const bool reversed = (seek && seek->backward) || m_fromEnd;
     const auto descending = [reversed](const OrderItem &item) { return item.descending != reversed; };
     for (const Ordered &entry : ordered) {
         Piece value = entry.value;
@@ -596,7 +614,7 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     }
 
     if (std::optional<Piece> merged = unionPage(
-            from, list, where ? &wherePiece : nullptr,
+            from, list, where, where ? &wherePiece : nullptr,
             [&] {
                 std::vector<const OrderItem *> items;
                 for (const Ordered &entry : ordered) {
@@ -608,6 +626,8 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             }(),
             join(itemPieces, QStringLiteral(", ")), join(orderPieces, QStringLiteral(", ")), limit, offset, seek))
         return finish(*merged, columns);
+    if (m_fromEnd)
+        return {};
 
     long long effectiveLimit = limit < 0 ? -1 : limit;
     const long long effectiveOffset = std::max(0, offset);
@@ -878,8 +898,6 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
 {
     RenderedSql counted = countRows(from, where);
     if (from.joins.empty()) {
-        if (const std::optional<Piece> kept = viewKeptCount(from, where))
-            return finish(*kept);
         Piece rows;
         rows.sql = counted.text;
         rows.bindings = counted.bindings;
@@ -993,7 +1011,7 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
         sum.sql = QStringLiteral("SELECT ") + parts.join(QStringLiteral(" + "));
         return finish(sum);
     }
-    if (std::optional<RenderedSql> kept = keptLineCount(from, where))
+    if (std::optional<RenderedSql> kept = viewKeptCount(from, where))
         return *kept;
     // A view counted in a view of its rows by fewer joins (RelationInfo::countedIn), under the same name, where both
     // are read whole by whoever reads them.
@@ -1547,109 +1565,6 @@ bool alwaysTrue(const Node &term)
         && term.children[0]->kind == NodeKind::Number && term.children[1]->kind == NodeKind::Number
         && term.children[0]->text == term.children[1]->text;
 }
-}
-
-namespace {
-bool matchesEveryText(const Node &like);
-
-// Whether two terms are the same condition, their columns of the one relation read as `qualifier`.
-bool sameTerm(const Node &one, const Node &other, const QString &qualifier)
-{
-    if (one.kind != other.kind || one.negated != other.negated || one.select || other.select
-        || one.children.size() != other.children.size())
-        return false;
-    if (one.kind == NodeKind::Column) {
-        const auto ours = [&qualifier](const Node &column) {
-            return column.qualifier.isEmpty() || column.qualifier.compare(qualifier, Qt::CaseInsensitive) == 0;
-        };
-        if (!ours(one) || !ours(other))
-            return false;
-    } else if (!one.qualifier.isEmpty() || !other.qualifier.isEmpty()) {
-        return false;
-    }
-    const Qt::CaseSensitivity sensitivity = one.kind == NodeKind::String ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (one.text.compare(other.text, sensitivity) != 0)
-        return false;
-    for (size_t i = 0; i < one.children.size(); ++i) {
-        if (!sameTerm(*one.children[i], *other.children[i], qualifier))
-            return false;
-    }
-    return true;
-}
-
-// Whether each of `terms` is one of `declared` and each of `declared` one of them, terms that hold for every row
-// aside.
-bool sameTerms(std::vector<const Node *> terms, const std::vector<const Node *> &declared, const QString &qualifier)
-{
-    std::erase_if(terms, [](const Node *term) { return alwaysTrue(*term); });
-    for (const Node *term : declared) {
-        if (alwaysTrue(*term))
-            continue;
-        const auto found = std::find_if(
-            terms.begin(), terms.end(), [&](const Node *each) { return sameTerm(*each, *term, qualifier); });
-        if (found == terms.end())
-            return false;
-        terms.erase(found);
-    }
-    return terms.empty();
-}
-} // namespace
-
-std::optional<RenderedSql> Renderer::keptLineCount(const FromClause &from, const Node *where)
-{
-    const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
-    if (!view || view->keptLineCounts.isEmpty() || m_access.readableRows(*view))
-        return std::nullopt;
-    const QString qualifier = from.first.alias.isEmpty() ? from.first.name : from.first.alias;
-    std::vector<const Node *> terms = andTerms(where);
-    // A keyword of "%" alone in several columns of the view (an empty keyword): the rows none of whose columns
-    // hold a text are those it leaves out.
-    const auto everyText = [&](const Node *term) {
-        return term->kind == NodeKind::Or && !term->children.empty()
-            && std::all_of(term->children.begin(), term->children.end(), [&](const NodePtr &child) {
-                   return child->kind == NodeKind::Like && matchesEveryText(*child)
-                       && child->children[0]->kind == NodeKind::Column
-                       && (child->children[0]->qualifier.isEmpty()
-                           || child->children[0]->qualifier.compare(qualifier, Qt::CaseInsensitive) == 0)
-                       && view->column(child->children[0]->text);
-               });
-    };
-    const auto keyword = std::find_if(terms.begin(), terms.end(), everyText);
-    const Node *likes = keyword == terms.end() ? nullptr : *keyword;
-    if (likes)
-        terms.erase(keyword);
-    for (const KeptLineCountInfo &count : view->keptLineCounts) {
-        NodePtr answers;
-        if (!count.answers.isEmpty())
-            answers = Parser(count.answers, QStringLiteral("kept count")).condition();
-        if (!sameTerms(terms, andTerms(answers.get()), qualifier))
-            continue;
-        QString kept
-            = QStringLiteral("SELECT COALESCE(sum(linecount), 0) FROM %1 WHERE countname = ?").arg(lineCountTable());
-        if (!likes)
-            return RenderedSql { kept, { count.name } };
-        // The rows of the count whose every column the keyword is looked for in is null.
-        Node none(NodeKind::And);
-        if (answers && answers->kind == NodeKind::And)
-            none.children = std::move(answers->children);
-        else if (answers)
-            none.children.push_back(std::move(answers));
-        for (const NodePtr &like : likes->children) {
-            auto column = std::make_unique<Node>(NodeKind::Column);
-            column->text = like->children[0]->text;
-            column->qualifier = like->children[0]->qualifier;
-            column->position = like->children[0]->position;
-            auto isNull = std::make_unique<Node>(NodeKind::IsNull);
-            isNull->position = like->position;
-            isNull->children.push_back(std::move(column));
-            none.children.push_back(std::move(isNull));
-        }
-        const RenderedSql left = countRows(from, &none);
-        RenderedSql counted { QStringLiteral("SELECT (%1) - (%2)").arg(kept, left.text), { count.name } };
-        counted.bindings << left.bindings;
-        return counted;
-    }
-    return std::nullopt;
 }
 
 std::optional<Piece> Renderer::keptCount(
@@ -2614,30 +2529,72 @@ bool Renderer::orLikes(const Node *where) const
 }
 
 namespace {
-// Whether two terms are the same test: the same operators, literals and columns (each of the same relation's
-// column, however qualified).
-bool sameTerm(const Node &one, const Node &other, const std::function<const ColumnInfo *(const Node &)> &columnOf)
+// Whether `term` is the test `declared` is: the same operators, literals and columns (each of the same relation's
+// column, however qualified), where each placeholder of `declared` (an unqualified column "kept_day": a day's text,
+// 'yyyy-MM-dd'; "kept_number": a whole number) stands for a value of `term`, which is appended to `values`. A
+// sub-select is the same when its field list, its one table under the same name and its condition are; within it,
+// columns are named alike.
+bool keptTerm(const Node &term, const Node &declared, const std::function<const ColumnInfo *(const Node &)> &columnOf,
+    QVariantList &values, QStringList inner = {})
 {
-    if (one.kind != other.kind || one.negated != other.negated || one.distinct != other.distinct
-        || one.hasOperand != other.hasOperand || one.hasElse != other.hasElse || one.select || other.select
-        || one.children.size() != other.children.size() || one.unit.compare(other.unit, Qt::CaseInsensitive) != 0)
+    if (declared.kind == NodeKind::Column && declared.qualifier.isEmpty()) {
+        if (declared.text.compare(u"kept_day"_s, Qt::CaseInsensitive) == 0) {
+            if (term.kind != NodeKind::String || term.text.size() != 10
+                || !QDate::fromString(term.text, Qt::ISODate).isValid())
+                return false;
+            values.append(term.text);
+            return true;
+        }
+        if (declared.text.compare(u"kept_number"_s, Qt::CaseInsensitive) == 0) {
+            bool whole = false;
+            const qlonglong number = term.kind == NodeKind::Number ? term.text.toLongLong(&whole) : 0;
+            if (whole)
+                values.append(number);
+            return whole;
+        }
+    }
+    if (term.kind != declared.kind || term.negated != declared.negated || term.distinct != declared.distinct
+        || term.hasOperand != declared.hasOperand || term.hasElse != declared.hasElse
+        || term.children.size() != declared.children.size() || bool(term.select) != bool(declared.select)
+        || term.unit.compare(declared.unit, Qt::CaseInsensitive) != 0)
         return false;
-    if (one.kind == NodeKind::Column)
-        return columnOf(one) && columnOf(one) == columnOf(other);
-    if (one.text.compare(other.text, one.kind == NodeKind::String ? Qt::CaseSensitive : Qt::CaseInsensitive) != 0)
+    if (term.kind == NodeKind::Column) {
+        if (!inner.isEmpty())
+            return term.qualifier.compare(declared.qualifier, Qt::CaseInsensitive) == 0
+                && term.text.compare(declared.text, Qt::CaseInsensitive) == 0;
+        return columnOf(term) && columnOf(term) == columnOf(declared);
+    }
+    if (term.text.compare(declared.text, term.kind == NodeKind::String ? Qt::CaseSensitive : Qt::CaseInsensitive) != 0)
         return false;
-    for (std::size_t i = 0; i < one.children.size(); ++i) {
-        if (!sameTerm(*one.children[i], *other.children[i], columnOf))
+    if (term.select) {
+        const Select &one = *term.select;
+        const Select &other = *declared.select;
+        if (one.list.distinct != other.list.distinct || one.list.top != other.list.top
+            || one.list.items.size() != other.list.items.size() || !one.from.joins.empty() || !other.from.joins.empty()
+            || one.from.first.name != other.from.first.name || one.from.first.alias != other.from.first.alias
+            || bool(one.where) != bool(other.where))
+            return false;
+        inner.append(one.from.first.alias.isEmpty() ? one.from.first.name : one.from.first.alias);
+        for (std::size_t i = 0; i < one.list.items.size(); ++i) {
+            if (one.list.items[i].alias != other.list.items[i].alias
+                || !keptTerm(*one.list.items[i].expression, *other.list.items[i].expression, columnOf, values, inner))
+                return false;
+        }
+        if (one.where && !keptTerm(*one.where, *other.where, columnOf, values, inner))
+            return false;
+    }
+    for (std::size_t i = 0; i < term.children.size(); ++i) {
+        if (!keptTerm(*term.children[i], *declared.children[i], columnOf, values, inner))
             return false;
     }
     return true;
 }
 } // namespace
 
-std::optional<Piece> Renderer::viewKeptCount(const FromClause &from, const Node *where)
+std::optional<RenderedSql> Renderer::viewKeptCount(const FromClause &from, const Node *where)
 {
-    const RelationInfo *view = m_catalog.relation(from.first.name);
-    if (!where || !view || view->keptCounts.isEmpty() || m_access.readableRows(*view))
+    const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
+    if (!view || view->keptCounts.isEmpty() || m_access.readableRows(*view))
         return std::nullopt;
     Scope scope;
     fromClause(from, scope);
@@ -2647,24 +2604,39 @@ std::optional<Piece> Renderer::viewKeptCount(const FromClause &from, const Node 
         const ResolvedColumn resolved = resolveColumn(column, rules);
         return resolved.entry == &entry ? resolved.info : nullptr;
     };
-    // A keyword of wildcards alone looked for in several columns, one of which is never null: every row holds it.
-    const auto everyRowHolds = [&](const Node &term) {
-        return term.kind == NodeKind::Or
-            && std::any_of(term.children.begin(), term.children.end(), [&](const NodePtr &child) {
-                   if (!matchesEveryText(*child) || child->children[0]->kind != NodeKind::Column)
-                       return false;
-                   const ColumnInfo *column = columnOf(*child->children[0]);
-                   return column && column->notNull;
-               });
+    const auto everyText = [&](const NodePtr &child) {
+        return matchesEveryText(*child) && child->children[0]->kind == NodeKind::Column
+            && columnOf(*child->children[0]);
     };
+    // A keyword of wildcards alone looked for in several columns (an empty keyword): every row holds it where one of
+    // the columns is never null; otherwise the rows in which all of them are null are those it leaves out.
+    const Node *keyword = nullptr;
+    std::vector<const Node *> terms;
+    for (const Node *term : andTerms(where)) {
+        if (alwaysTrue(*term))
+            continue;
+        if (term->kind == NodeKind::Or && !term->children.empty()) {
+            if (std::any_of(term->children.begin(), term->children.end(),
+                    [&](const NodePtr &child) { return everyText(child) && columnOf(*child->children[0])->notNull; }))
+                continue;
+            if (!keyword && std::all_of(term->children.begin(), term->children.end(), everyText)) {
+                keyword = term;
+                continue;
+            }
+        }
+        terms.push_back(term);
+    }
     for (const RelationInfo::KeptCount &kept : view->keptCounts) {
-        const NodePtr declared = Parser(kept.condition, QStringLiteral("kept count")).condition();
+        NodePtr declared
+            = kept.condition.isEmpty() ? nullptr : Parser(kept.condition, QStringLiteral("kept count")).condition();
         std::vector<const Node *> wanted = andTerms(declared.get());
+        std::erase_if(wanted, [](const Node *term) { return alwaysTrue(*term); });
+        // The values of the placeholders of each declared term, in the declaration's order.
+        const std::vector<const Node *> declaredTerms = wanted;
+        std::vector<QVariantList> placed(declaredTerms.size());
         std::optional<qlonglong> number;
         bool matches = true;
-        for (const Node *term : andTerms(where)) {
-            if (alwaysTrue(*term) || everyRowHolds(*term))
-                continue;
+        for (const Node *term : terms) {
             if (const std::optional<WholeBound> bound = wholeBound(*term);
                 bound && bound->op == u"=" && !number && !kept.column.isEmpty()) {
                 const ColumnInfo *column = columnOf(*bound->column);
@@ -2673,21 +2645,72 @@ std::optional<Piece> Renderer::viewKeptCount(const FromClause &from, const Node 
                     continue;
                 }
             }
-            const auto same = std::find_if(wanted.begin(), wanted.end(),
-                [&](const Node *declaredTerm) { return sameTerm(*term, *declaredTerm, columnOf); });
+            QVariantList values;
+            const auto same = std::find_if(wanted.begin(), wanted.end(), [&](const Node *declaredTerm) {
+                values.clear();
+                return keptTerm(*term, *declaredTerm, columnOf, values);
+            });
             if (same == wanted.end()) {
                 matches = false;
                 break;
             }
+            placed[std::find(declaredTerms.begin(), declaredTerms.end(), *same) - declaredTerms.begin()] = values;
             wanted.erase(same);
         }
         if (!matches || !wanted.empty() || (!kept.column.isEmpty() && !number))
             continue;
         Piece count;
         count.sql = kept.count;
-        for (qsizetype i = count.sql.count(u'?'); i > 0; --i)
-            count.bindings << *number;
-        return count;
+        if (number) {
+            for (qsizetype i = count.sql.count(u'?'); i > 0; --i)
+                count.bindings << *number;
+        } else {
+            // Each "?" takes the placeholders' values in their order.
+            for (const QVariantList &values : placed)
+                count.bindings += values;
+            if (count.bindings.size() != count.sql.count(u'?'))
+                continue;
+        }
+        if (!keyword)
+            return finish(count);
+        // The declared condition stands for the request's own where it holds placeholders: no count of the rows
+        // the keyword leaves out is made of it.
+        if (std::any_of(placed.begin(), placed.end(), [](const QVariantList &values) { return !values.isEmpty(); }))
+            continue;
+        // The rows the count counts whose every column the keyword is looked for in is null.
+        Node none(NodeKind::And);
+        const auto columnNode = [](const Node &named) {
+            auto column = std::make_unique<Node>(NodeKind::Column);
+            column->text = named.text;
+            column->qualifier = named.qualifier;
+            column->position = named.position;
+            return column;
+        };
+        if (declared && declared->kind == NodeKind::And)
+            std::move(declared->children.begin(), declared->children.end(), std::back_inserter(none.children));
+        else if (declared)
+            none.children.push_back(std::move(declared));
+        if (number) {
+            auto equal = std::make_unique<Node>(NodeKind::Comparison);
+            equal->text = QStringLiteral("=");
+            auto column = std::make_unique<Node>(NodeKind::Column);
+            column->text = kept.column;
+            auto value = std::make_unique<Node>(NodeKind::Number);
+            value->text = QString::number(*number);
+            equal->children.push_back(std::move(column));
+            equal->children.push_back(std::move(value));
+            none.children.push_back(std::move(equal));
+        }
+        for (const NodePtr &like : keyword->children) {
+            auto isNull = std::make_unique<Node>(NodeKind::IsNull);
+            isNull->position = like->position;
+            isNull->children.push_back(columnNode(*like->children[0]));
+            none.children.push_back(std::move(isNull));
+        }
+        const RenderedSql left = countRows(from, &none);
+        RenderedSql counted { QStringLiteral("SELECT (%1) - (%2)").arg(count.sql, left.text), count.bindings };
+        counted.bindings << left.bindings;
+        return counted;
     }
     return std::nullopt;
 }

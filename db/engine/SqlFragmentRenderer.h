@@ -69,6 +69,9 @@ public:
     // the rights of its relations, whose read grants it does not ask again; their row scopes still apply, and every
     // relation a client's fragment names beside it needs its grant.
     void setServerTables() { m_serverTables = true; }
+    // A page of a union of views (RelationInfo::unionKeys) is read from the end: its order turned, the offset counted
+    // from the last row, the rows last first. A select that is no such page renders an empty text.
+    void setFromEnd() { m_fromEnd = true; }
 
     // With `seek`, a page next to a bound row (SqlFragmentTranslator::PageSeek) instead of at an offset.
     RenderedSql select(const FromClause &from, const SelectList &list, const Node *where,
@@ -162,18 +165,17 @@ private:
     // The column of the view's table by which each like of `term` finds its rows, where all find them by one.
     std::optional<QString> partnerColumn(const Node &term, const ExpressionRules &rules);
     RenderedSql countRows(const FromClause &from, const Node *where);
-    // A page of a view that is a union of views (RelationInfo::unionOf), ordered by columns of the field list: the
-    // first rows of each view up to the page's end, merged; none where the view is no union or the page no such page.
-    std::optional<Piece> unionPage(const FromClause &from, const SelectList &list, const Piece *where,
-        const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece, int limit, int offset,
-        const PageSeek *seek);
-    // The count of a view's rows the database keeps (RelationInfo::keptLineCounts), where the caller reads every row
-    // and the condition is one the count answers, besides terms that hold for every row and a keyword of "%" alone
-    // looked for in several columns: the rows in which all of those columns are null are counted and taken off.
-    std::optional<RenderedSql> keptLineCount(const FromClause &from, const Node *where);
-    // The count of a view's rows that the database keeps (RelationInfo::keptCount), where the condition is the one
-    // it keeps them for.
-    std::optional<Piece> viewKeptCount(const FromClause &from, const Node *where);
+    // A page of a view that is a union of views (RelationInfo::unionOf), ordered by columns of the field list and
+    // then by the view's keys the order lacks (RelationInfo::unionKeys): the first rows of each view up to the page's
+    // end, merged; none where the view is no union or the page no such page.
+    std::optional<Piece> unionPage(const FromClause &from, const SelectList &list, const Node *condition,
+        const Piece *where, const std::vector<const OrderItem *> &order, const Piece &items, const Piece &orderPiece,
+        int limit, int offset, const PageSeek *seek);
+    // The count of a view's rows read from what the database keeps (RelationInfo::keptCounts), where the caller reads
+    // every row and the condition is one a kept count answers, besides terms that hold for every row and a keyword of
+    // "%" alone looked for in several columns: where one of them is never null every row holds it, else the rows in
+    // which all of them are null are counted and taken off.
+    std::optional<RenderedSql> viewKeptCount(const FromClause &from, const Node *where);
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);
@@ -407,6 +409,7 @@ private:
     AccessCheck m_access;
     int m_maxFieldText = 0;
     bool m_serverTables = false;
+    bool m_fromEnd = false;
     bool m_inServerTables = false; // taking in the relations of the server's table expression
     QString m_slot;
     int m_depth = 0;

@@ -259,6 +259,37 @@ RenderedSql SqlFragmentTranslator::page(const QString &tableExpression, const QS
     return Renderer(m_catalog, m_dialect, m_caller).select(from, list, where.get(), order, limit, 0, &seek);
 }
 
+bool SqlFragmentTranslator::readsFromEnd(const QString &tableExpression) const
+{
+    checkLength(tableExpression, FragmentLimits::tableExpression, "table expression");
+    const FromClause from = Parser(tableExpression, QStringLiteral("table expression")).tableExpression();
+    const RelationInfo *relation = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
+    return relation && !relation->unionOf.isEmpty() && !relation->unionKeys.isEmpty();
+}
+
+std::optional<RenderedSql> SqlFragmentTranslator::pageFromEnd(const QString &tableExpression, const QString &fieldList,
+    const QString &condition, const QString &orderBy, int limit, int offsetFromEnd) const
+{
+    checkLength(tableExpression, FragmentLimits::tableExpression, "table expression");
+    checkLength(fieldList, FragmentLimits::fieldList, "field list");
+    checkLength(condition, FragmentLimits::queryCondition, "condition");
+    checkLength(orderBy, FragmentLimits::orderBy, "order by");
+    RenderedSql page = kept(cacheKey(m_catalog, m_dialect, m_caller, 'e',
+                                { tableExpression, fieldList, condition, orderBy }, limit, offsetFromEnd),
+        [&] {
+            const FromClause from = Parser(tableExpression, QStringLiteral("table expression")).tableExpression();
+            const SelectList list = Parser(fieldList, QStringLiteral("field list")).fieldList();
+            const NodePtr where = parseCondition(condition);
+            const std::vector<OrderItem> order = Parser(orderBy, QStringLiteral("order by")).orderBy();
+            Renderer renderer(m_catalog, m_dialect, m_caller);
+            renderer.setFromEnd();
+            return renderer.select(from, list, where.get(), order, limit, offsetFromEnd);
+        });
+    if (page.text.isEmpty())
+        return std::nullopt;
+    return page;
+}
+
 RenderedSql SqlFragmentTranslator::count(const QString &tableExpression, const QString &condition) const
 {
     checkLength(tableExpression, FragmentLimits::tableExpression, "table expression");

@@ -107,6 +107,13 @@ public:
     // A page of `limit` rows next to a bound row (PageSeek); never kept, as its bound changes with every page.
     RenderedSql page(const QString &tableExpression, const QString &fieldList, const QString &condition,
         const QString &orderBy, int limit, const PageSeek &seek) const;
+    // Whether a page of the table expression may be read from its end (pageFromEnd): a union of views whose rows
+    // its keys name (View::unionKeys).
+    bool readsFromEnd(const QString &tableExpression) const;
+    // The page of `limit` rows that ends `offsetFromEnd` rows before the last row of the query, read from the end,
+    // its rows last first; none where the query is no such page.
+    std::optional<RenderedSql> pageFromEnd(const QString &tableExpression, const QString &fieldList,
+        const QString &condition, const QString &orderBy, int limit, int offsetFromEnd) const;
     // select count(*) from <table> [where <condition>]
     RenderedSql count(const QString &tableExpression, const QString &condition) const;
     // select 1 from <table> [where <condition>] limit 1, for duplicate checks.

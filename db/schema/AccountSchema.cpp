@@ -383,9 +383,9 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
         relation.countedIn = QLatin1String(view.countedIn);
     for (const char *part : view.unionOf)
         relation.unionOf.append(QLatin1String(part));
-    if (view.linesCounted) {
-        for (const KeptLineCount &count : view.linesCounted->counts)
-            relation.keptLineCounts.append({ QLatin1String(count.name), QString::fromUtf8(count.answers) });
+    if (view.unionKeys) {
+        for (const QString &key : QString::fromLatin1(view.unionKeys).split(u','))
+            relation.unionKeys.append(key.trimmed());
     }
     for (const View::KeptCount &kept : view.keptCounts)
         relation.keptCounts.append({ QString::fromUtf8(kept.condition),

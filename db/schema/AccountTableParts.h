@@ -63,6 +63,15 @@ Grant turnoverReaders();
 // lines are written (SubsidyViews.cpp).
 QStringList returnedSubsidyTriggers(SqlDialect dialect);
 
+// The installation bills that quote the sales line `line` names, and its goods' flag: what each sales line keeps of
+// them (ss_saledetail.installbills, goodsflag).
+#define VELTRA_LINE_INSTALL_BILLS(line)                                                                                \
+    "(SELECT count(*) FROM is_install aa WHERE aa.referbilltype = 1 AND aa.referbillid = " line ")"
+#define VELTRA_LINE_GOODS_FLAG(goods) "(SELECT g.goodsflag FROM aa_goods g WHERE g.goodsid = " goods ")"
+
+// The triggers that keep them as sales lines, installation bills and goods are written (SalesViews.cpp).
+QStringList soldLineTriggers(SqlDialect dialect);
+
 // The lines in use of the order `order` names whose quantity is more than their column `taken` (what sales or
 // purchase orders took over): a count over them.
 #define VELTRA_OPEN_ORDER_LINES(order, taken)                                                                          \
@@ -124,6 +133,8 @@ std::vector<View> staffViews();
 std::vector<View> workOrderViews();
 // WorkBillViews.cpp
 std::vector<View> workBillViews();
+// WorkBillCounts.cpp
+std::vector<Table> workBillCountTables();
 
 // DeliveryViews.cpp
 std::vector<View> deliveryViews();

@@ -64,7 +64,7 @@ std::vector<Table> accountTables()
     std::vector<Table> tables;
     for (auto part : { settingTables, staffAndPartnerTables, dictionaryTables, rightsTables, userSettingTables,
              storedFileTables, goodsTables, officeTables, workOrderTables, billTables, stockLedgerTables,
-             moneyLedgerTables, partnerTables, roadSubsidyTables, telephoneTables })
+             moneyLedgerTables, partnerTables, roadSubsidyTables, telephoneTables, workBillCountTables })
         for (Table &table : part())
             tables.push_back(std::move(table));
     tables.push_back(heldStockTable());

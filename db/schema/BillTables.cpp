@@ -310,9 +310,16 @@ std::vector<Table> billTables()
                         { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "costprice", Amount, "NOT NULL DEFAULT 0" },
                         { "deliver", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
                         { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "install", Flag }, { "qift", Flag },
-                        { "salesmanid", Integer }, { "integral", Amount, "NOT NULL DEFAULT 0" } })),
+                        { "salesmanid", Integer }, { "integral", Amount, "NOT NULL DEFAULT 0" },
+                        // What the database keeps of the installation bills quoting the line and of its goods
+                        // (soldLineTriggers).
+                        { "installbills", Integer, "NOT NULL DEFAULT 0", Stored, 0,
+                            VELTRA_LINE_INSTALL_BILLS("ss_saledetail.saledetailid"),
+                            "saledetailid IN (SELECT referbillid FROM is_install WHERE referbilltype = 1)" },
+                        { "goodsflag", Integer, nullptr, Stored, 0,
+                            VELTRA_LINE_GOODS_FLAG("ss_saledetail.goodsid") } })),
                 { { "referbillid" }, { "referbilltype, referbillid" } }),
-            returnedSubsidyTriggers),
+            [](SqlDialect dialect) { return returnedSubsidyTriggers(dialect) + soldLineTriggers(dialect); }),
         // The promotions granted on a sale: an item of the promotion dictionary (discid) or, on older bills, a name.
         billLines("ss_discdetail", "discdetailid", "saleid",
             { { "name", Text }, { "amt", Amount, "NOT NULL DEFAULT 0" }, { "discid", Integer } }),

@@ -67,8 +67,8 @@ std::vector<Column> stockBillHeadColumns(std::vector<Column> own)
 const LineCounts inoutLineCounts { "st_inoutdetail", "inoutdetailid", "inoutid", "inoutid", "st_inout", "inoutid",
     "inoutid, billstate, billtype", "h.billstate = 1",
     {
-        { "inout_in", "billtype=0", "h.billstate = 1 AND h.billtype = 0" },
-        { "inout_out", "billtype=1", "h.billstate = 1 AND h.billtype = 1" },
+        { "inout_in", "h.billstate = 1 AND h.billtype = 0" },
+        { "inout_out", "h.billstate = 1 AND h.billtype = 1" },
     } };
 
 std::vector<View> drawViews()
@@ -177,8 +177,10 @@ std::vector<View> drawViews()
             },
             VELTRA_INOUT_LINES_SELECT("h.billstate = 1"),
             stockBillReaders({ u"1900302"_s, u"1900402"_s, u"1901702"_s }),
-            VELTRA_INOUT_LINES_SELECT("+h.billstate = 1"), {}, {}, nullptr, "st_inoutdetail", nullptr,
-            &inoutLineCounts },
+            VELTRA_INOUT_LINES_SELECT("+h.billstate = 1"), {}, {}, nullptr, "st_inoutdetail", nullptr, &inoutLineCounts,
+            {},
+            { { "billtype=0", nullptr, VELTRA_KEPT_LINE_COUNT("inout_in") },
+                { "billtype=1", nullptr, VELTRA_KEPT_LINE_COUNT("inout_out") } } },
     };
 }
 

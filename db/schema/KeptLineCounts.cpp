@@ -4,6 +4,12 @@ using namespace Qt::Literals::StringLiterals;
 using namespace SchemaDeclaration;
 
 namespace {
+// What a count's lines `a` and heads `h` meet on the backend.
+QString heldBy(const KeptLineCount &count, SqlDialect dialect)
+{
+    return QLatin1String(dialect == SqlDialect::SQLite && count.sqliteHolds ? count.sqliteHolds : count.holds);
+}
+
 // A row of `columns` read from a trigger's row (NEW or OLD), under their own names.
 QString triggerRow(const QString &row, const QStringList &columns)
 {
@@ -28,7 +34,7 @@ QString countChanges(
     const QString headKey = QLatin1String(counts.headKey);
     QStringList changes;
     for (const KeptLineCount &count : counts.counts) {
-        const QString holds = QLatin1String(count.holds);
+        const QString holds = heldBy(count, dialect);
         const auto counted = [&](const QString &rows) {
             if (rows.isEmpty())
                 return u"0"_s;
@@ -88,9 +94,9 @@ QString whereCounted(const LineCounts &counts, bool ofLines, const QStringList &
 
 QStringList SchemaDdl::keptLineCountTriggers(const View &view, SqlDialect dialect)
 {
-    if (!view.linesCounted)
+    if (!view.linesKept)
         return {};
-    const LineCounts &counts = *view.linesCounted;
+    const LineCounts &counts = *view.linesKept;
     const QString name = QLatin1String(view.name);
     QStringList statements;
     for (const bool ofLines : { true, false }) {
@@ -146,11 +152,11 @@ QStringList SchemaDdl::keptLineCountTriggers(const View &view, SqlDialect dialec
     return statements;
 }
 
-QStringList SchemaDdl::fillKeptLineCounts(const View &view)
+QStringList SchemaDdl::fillKeptLineCounts(const View &view, SqlDialect dialect)
 {
-    if (!view.linesCounted)
+    if (!view.linesKept)
         return {};
-    const LineCounts &counts = *view.linesCounted;
+    const LineCounts &counts = *view.linesKept;
     const QString table = lineCountTable();
     QStringList statements;
     for (const KeptLineCount &count : counts.counts) {
@@ -158,7 +164,7 @@ QStringList SchemaDdl::fillKeptLineCounts(const View &view)
             u"INSERT INTO %1 (countname, linecount) SELECT '%2', (SELECT count(*) FROM %3 a JOIN %4 h "
             "ON h.%5 = a.%6 WHERE %7) WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE countname = '%2')"_s.arg(table,
                 QLatin1String(count.name), QLatin1String(counts.lines), QLatin1String(counts.heads),
-                QLatin1String(counts.headKey), QLatin1String(counts.lineHead), QLatin1String(count.holds)));
+                QLatin1String(counts.headKey), QLatin1String(counts.lineHead), heldBy(count, dialect)));
     }
     return statements;
 }

@@ -4,9 +4,11 @@ using namespace Qt::Literals::StringLiterals;
 using namespace SchemaDeclaration;
 
 namespace {
-// The names of a comma-separated list.
+// The names of a comma-separated list; none of a null one.
 QStringList namesOf(const char *list)
 {
+    if (!list)
+        return {};
     QStringList names = QString::fromLatin1(list).split(u',');
     for (QString &name : names)
         name = name.trimmed();
@@ -22,6 +24,30 @@ QString keysOf(const QStringList &keys, const QString &row)
     return named.join(u", "_s);
 }
 
+// The keys' values of the source's row named `row` (KeptTotals::keyValues, "%1" its name); without values, the row's
+// columns of the keys' names.
+QStringList keyValueList(const KeptTotals &totals, const QStringList &keys, const QString &row)
+{
+    if (!totals.keyValues)
+        return keysOf(keys, row).split(u", "_s);
+    const QStringList values = QString::fromUtf8(totals.keyValues).split(u';');
+    QStringList written;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        written.append(u'(' + values.value(i).trimmed().arg(row) + u')');
+    return written;
+}
+
+// The same joined by ", ", each named as its key where `named`.
+QString keyValuesOf(const KeptTotals &totals, const QStringList &keys, const QString &row, bool named = false)
+{
+    QStringList values = keyValueList(totals, keys, row);
+    if (named && totals.keyValues) {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            values[i] += u" AS "_s + keys.at(i);
+    }
+    return values.join(u", "_s);
+}
+
 // Each item of `list` written by `form` (its %1 the item), joined by `separator`.
 QString eachOf(const QStringList &list, const QString &form, const QString &separator = u", "_s)
 {
@@ -31,20 +57,34 @@ QString eachOf(const QStringList &list, const QString &form, const QString &sepa
     return written.join(separator);
 }
 
-// The summed columns of the source and the sums kept of them, pair by pair.
+// The summed columns (or values, KeptTotals::summedValues) of the source and the sums kept of them, pair by pair.
 struct Sums
 {
     QStringList summed;
     QStringList sums;
+    bool values;
 
-    explicit Sums(const KeptTotals &totals) : summed(namesOf(totals.summed)), sums(namesOf(totals.sum)) { }
+    explicit Sums(const KeptTotals &totals)
+        : summed(totals.summedValues ? QString::fromUtf8(totals.summedValues).split(u';') : namesOf(totals.summed)),
+          sums(namesOf(totals.sum)),
+          values(totals.summedValues)
+    {
+    }
 
-    // Each sum written by `form`: %1 the summed column, %2 its sum.
-    QString each(const QString &form, const QString &separator = u", "_s) const
+    // What the sum at `i` adds of the row named `row` (none: the bare column).
+    QString of(qsizetype i, const QString &row) const
+    {
+        if (values)
+            return u'(' + summed.value(i).trimmed().arg(row) + u')';
+        return row.isEmpty() ? summed.value(i) : row + u'.' + summed.value(i);
+    }
+
+    // Each sum written by `form`: %1 what it adds of the row `row`, %2 its sum.
+    QString each(const QString &form, const QString &row = {}, const QString &separator = u", "_s) const
     {
         QStringList written;
         for (qsizetype i = 0; i < sums.size(); ++i)
-            written.append(QString(form).replace(u"%1"_s, summed.value(i)).replace(u"%2"_s, sums.at(i)));
+            written.append(QString(form).replace(u"%1"_s, of(i, row)).replace(u"%2"_s, sums.at(i)));
         return written.join(separator);
     }
 };
@@ -70,7 +110,8 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
     const QString name = QLatin1String(table.name);
     const QString source = QLatin1String(totals.source);
     const Sums sums(totals);
-    const QString sumList = sums.sums.join(u", "_s);
+    // The sums' columns, each followed by ", " (none without sums).
+    const QString sumList = eachOf(sums.sums, u"%1, "_s, QString());
     const QStringList keys = namesOf(totals.keys);
     const QString keyList = keysOf(keys, QString());
     QStringList statements;
@@ -80,9 +121,9 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
         // key with a null in it is added as a row of its own.
         const auto changes = [&](const QString &rows, const QString &sign) {
             const QString counted = countedTest(totals, rows);
-            return u"SELECT %1, %2, %3count(*) AS linecount FROM %4%5 GROUP BY %1"_s.arg(keyList,
-                sums.each(sign + u"sum(%1) AS %2"_s), sign, rows,
-                counted.isEmpty() ? QString() : u" WHERE "_s + counted);
+            return u"SELECT %1, %2%3count(*) AS linecount FROM %4%5 GROUP BY %6"_s.arg(
+                keyValuesOf(totals, keys, rows, true), sums.each(sign + u"sum(%1) AS %2, "_s, rows, QString()), sign,
+                rows, counted.isEmpty() ? QString() : u" WHERE "_s + counted, keyValuesOf(totals, keys, rows));
         };
         const auto fold = [&](const QString &change) { return postgresFoldTotals(name, keyList, sums.sums, change); };
         statements << postgresChangeFunction(name + u"_keep"_s, fold(changes(u"added"_s, QString())),
@@ -100,22 +141,35 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
     // written, and dropped when it sums to nothing.
     const auto add = [&](const QString &row, const QString &sign) {
         QStringList same;
-        for (const QString &key : keys)
-            same.append(u"%1 IS %2.%1"_s.arg(key, row));
+        const QStringList values = keyValueList(totals, keys, row);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            same.append(u"%1 IS %2"_s.arg(keys.at(i), values.at(i)));
         const QString counted = countedTest(totals, row);
-        return u"INSERT INTO %1 (%2, %3, linecount) SELECT %4, %5, %6 1%7 ON CONFLICT (%2) DO UPDATE SET %8, "
-               "linecount = linecount + excluded.linecount; "_s.arg(name, keyList, sumList, keysOf(keys, row),
-                   sums.each(sign + row + u".%1"_s), sign, counted.isEmpty() ? QString() : u" WHERE "_s + counted,
-                   eachOf(sums.sums, u"%1 = %1 + excluded.%1"_s))
-            + u"DELETE FROM %1 WHERE %2 AND linecount = 0 AND %3;"_s.arg(
-                name, same.join(u" AND "_s), eachOf(sums.sums, u"%1 = 0"_s, u" AND "_s));
+        return u"INSERT INTO %1 (%2, %3linecount) SELECT %4, %5%6 1%7 ON CONFLICT (%2) DO UPDATE SET %8"
+               "linecount = linecount + excluded.linecount; "_s.arg(name, keyList, sumList,
+                   keyValuesOf(totals, keys, row), sums.each(sign + u"%1, "_s, row, QString()), sign,
+                   counted.isEmpty() ? QString() : u" WHERE "_s + counted,
+                   eachOf(sums.sums, u"%1 = %1 + excluded.%1, "_s, QString()))
+            + u"DELETE FROM %1 WHERE %2 AND linecount = 0%3;"_s.arg(
+                name, same.join(u" AND "_s), eachOf(sums.sums, u" AND %1 = 0"_s, QString()));
     };
     QStringList changed;
-    QStringList watched = keys + sums.summed;
+    QStringList watched;
+    if (!totals.keyValues)
+        watched += keys;
     if (totals.flag)
         watched.append(QLatin1String(totals.flag));
     for (const QString &column : watched)
         changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(column));
+    for (qsizetype i = 0; i < sums.sums.size(); ++i)
+        changed.append(u"%1 IS NOT %2"_s.arg(sums.of(i, u"OLD"_s), sums.of(i, u"NEW"_s)));
+    // A row whose keys' values change, the columns above unchanged.
+    if (totals.keyValues) {
+        const QStringList before = keyValueList(totals, keys, u"OLD"_s);
+        const QStringList after = keyValueList(totals, keys, u"NEW"_s);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            changed.append(u"%1 IS NOT %2"_s.arg(before.at(i), after.at(i)));
+    }
     // A row that comes to meet the condition or ceases to, the columns above unchanged.
     if (totals.where)
         changed.append(u"(%1) IS NOT (%2)"_s.arg(
@@ -135,25 +189,25 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
 QString SchemaDdl::postgresFoldTotals(
     const QString &table, const QString &keys, const QStringList &sums, const QString &changes)
 {
-    const QString sumList = sums.join(u", "_s);
     return u"WITH changes AS (%1), folded AS (DELETE FROM %2 WHERE ctid = ANY (ARRAY(SELECT ctid FROM %2 "
-           "WHERE (%3) IN (SELECT %3 FROM changes) FOR UPDATE SKIP LOCKED)) RETURNING %3, %4, linecount) "
-           "INSERT INTO %2 (%3, %4, linecount) SELECT %3, %5, sum(linecount) FROM (SELECT %3, %4, "
-           "linecount FROM folded UNION ALL SELECT %3, %4, linecount FROM changes) kept GROUP BY %3 "
-           "HAVING sum(linecount) <> 0 OR %6"_s.arg(
-               changes, table, keys, sumList, eachOf(sums, u"sum(%1)"_s), eachOf(sums, u"sum(%1) <> 0"_s, u" OR "_s));
+           "WHERE (%3) IN (SELECT %3 FROM changes) FOR UPDATE SKIP LOCKED)) RETURNING %3, %4linecount) "
+           "INSERT INTO %2 (%3, %4linecount) SELECT %3, %5sum(linecount) FROM (SELECT %3, %4linecount "
+           "FROM folded UNION ALL SELECT %3, %4linecount FROM changes) kept GROUP BY %3 "
+           "HAVING sum(linecount) <> 0%6"_s.arg(changes, table, keys, eachOf(sums, u"%1, "_s, QString()),
+               eachOf(sums, u"sum(%1), "_s, QString()), eachOf(sums, u" OR sum(%1) <> 0"_s, QString()));
 }
 
 QString SchemaDdl::fillKeptTotals(const Table &table)
 {
     const KeptTotals &totals = *table.totalsOf;
-    const QString keyList = keysOf(namesOf(totals.keys), QString());
+    const QStringList keys = namesOf(totals.keys);
     const Sums sums(totals);
     const QString source = QLatin1String(totals.source);
     const QString counted = countedTest(totals, source);
-    return u"INSERT INTO %1 (%2, %3, linecount) SELECT %2, %4, count(*) FROM %5%6 GROUP BY %2"_s.arg(
-        QLatin1String(table.name), keyList, sums.sums.join(u", "_s), sums.each(u"sum(%1)"_s), source,
-        counted.isEmpty() ? QString() : u" WHERE "_s + counted);
+    return u"INSERT INTO %1 (%2, %3linecount) SELECT %4, %5count(*) FROM %6%7 GROUP BY %8"_s.arg(
+        QLatin1String(table.name), keysOf(keys, QString()), eachOf(sums.sums, u"%1, "_s, QString()),
+        keyValuesOf(totals, keys, source), sums.each(u"sum(%1), "_s, source, QString()), source,
+        counted.isEmpty() ? QString() : u" WHERE "_s + counted, keyValuesOf(totals, keys, source));
 }
 
 QStringList SchemaDdl::rowWriteTriggers(const QString &table, const QString &columns, const QString &purpose,

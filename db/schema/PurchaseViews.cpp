@@ -263,7 +263,7 @@ std::vector<Column> quotedLineColumns(Column key, Column billKey, Column own, co
 // The lines a receipt may still receive: lines in use of audited orders that are not ended, with something open.
 const LineCounts openOrderLineCounts { "pp_orderdetail", "orderdetailid", "orderid", "orderid, useflag, notqty",
     "pp_order", "orderid", "orderid, billstate, endflag", "h.billstate = 1 AND h.endflag = 0",
-    { { "purchaseorder_open", "", "h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0 AND a.notqty > 0" } } };
+    { { "purchaseorder_open", "h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0 AND a.notqty > 0" } } };
 
 View openPurchaseOrderLinesView()
 {
@@ -275,7 +275,7 @@ View openPurchaseOrderLinesView()
     return { "v_pp_order_select1", columns, VELTRA_PURCHASE_ORDER_LINES_SELECT("h.billstate = 1"),
         purchaseOrderReaders(), VELTRA_PURCHASE_ORDER_LINES_SELECT("+h.billstate = 1"), {},
         { { { u"by_providerbalance"_s }, quotedBalanceReaders() } }, nullptr, "pp_orderdetail", nullptr,
-        &openOrderLineCounts };
+        &openOrderLineCounts, {}, { { "", nullptr, VELTRA_KEPT_LINE_COUNT("purchaseorder_open") } } };
 }
 
 // A picker's lines of audited bills; on SQLite the state is tested on the head read by its key, as in
@@ -294,12 +294,9 @@ const LineCounts quotedPurchaseLineCounts { "pp_purchasedetail", "purchasedetail
     "purchaseid, qty, referqty, expressqty, pull", "pp_purchase", "purchaseid", "purchaseid, billstate, billtype",
     "h.billstate = 1",
     {
-        { "purchase_return", "billtype=0 and qty>referqty",
-            "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.referqty" },
-        { "purchase_carry", "qty>expressqty and pull=1 and billtype=0",
-            "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.expressqty AND a.pull = 1" },
-        { "purchase_fetch", "qty>expressqty and pull=1 and billtype=1",
-            "h.billstate = 1 AND h.billtype = 1 AND a.qty > a.expressqty AND a.pull = 1" },
+        { "purchase_return", "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.referqty" },
+        { "purchase_carry", "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.expressqty AND a.pull = 1" },
+        { "purchase_fetch", "h.billstate = 1 AND h.billtype = 1 AND a.qty > a.expressqty AND a.pull = 1" },
     } };
 
 View quotedPurchaseLinesView()
@@ -313,7 +310,10 @@ View quotedPurchaseLinesView()
     return { "v_pp_purchase_select1", columns, VELTRA_PURCHASE_LINES_SELECT("h.billstate = 1"), purchaseReaders(),
         VELTRA_PURCHASE_LINES_SELECT("+h.billstate = 1"), {},
         { { { u"by_providerbalance"_s }, quotedBalanceReaders() } }, nullptr, "pp_purchasedetail", nullptr,
-        &quotedPurchaseLineCounts };
+        &quotedPurchaseLineCounts, {},
+        { { "billtype=0 and qty>referqty", nullptr, VELTRA_KEPT_LINE_COUNT("purchase_return") },
+            { "qty>expressqty and pull=1 and billtype=0", nullptr, VELTRA_KEPT_LINE_COUNT("purchase_carry") },
+            { "qty>expressqty and pull=1 and billtype=1", nullptr, VELTRA_KEPT_LINE_COUNT("purchase_fetch") } } };
 }
 
 #undef VELTRA_PURCHASE_GOODS_NAMES

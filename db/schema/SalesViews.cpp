@@ -218,16 +218,28 @@ View openOrderLinesView()
     "LEFT JOIN aa_goodstype t ON g.goodstypeid = t.goodstypeid"
 
 // The audited sales lines the picker offers when it opens or searches with an empty keyword, by its mode: lines to
-// return, to deliver and to fetch back.
+// return, to deliver and to fetch back, lines of goods to install with more pieces sold (or issued) than installation
+// bills quoting them, and lines of goods installed by no one (which a repair quotes).
 const LineCounts saleLineCounts { "ss_saledetail", "saledetailid", "saleid",
-    "saleid, qty, referqty, expressqty, deliver", "ss_sale", "saleid", "saleid, billstate, billtype", "h.billstate = 1",
+    "saleid, qty, referqty, expressqty, deliver, outinqty, install, installbills, goodsflag", "ss_sale", "saleid",
+    "saleid, billstate, billtype", "h.billstate = 1",
     {
-        { "sale_return", "qty>referqty and billtype=0", "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.referqty" },
-        { "sale_deliver", "qty>expressqty and deliver=1 and billtype=0",
-            "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.expressqty AND a.deliver = 1" },
-        { "sale_fetch", "qty>expressqty and deliver=1 and billtype=1",
-            "h.billstate = 1 AND h.billtype = 1 AND a.qty > a.expressqty AND a.deliver = 1" },
+        { "sale_return", "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.referqty" },
+        { "sale_deliver", "h.billstate = 1 AND h.billtype = 0 AND a.qty > a.expressqty AND a.deliver = 1" },
+        { "sale_fetch", "h.billstate = 1 AND h.billtype = 1 AND a.qty > a.expressqty AND a.deliver = 1" },
+        // Quantities against a number of bills.
+        { "sale_install_sold",
+            "h.billstate = 1 AND h.billtype = 0 AND a.install = 1 AND a.goodsflag = 1 AND a.qty > a.installbills",
+            "h.billstate = 1 AND h.billtype = 0 AND a.install = 1 AND a.goodsflag = 1 AND a.qty > a.installbills * "
+            "10000" },
+        { "sale_install_issued",
+            "h.billstate = 1 AND h.billtype = 0 AND a.install = 1 AND a.goodsflag = 1 AND a.outinqty > "
+            "a.installbills",
+            "h.billstate = 1 AND h.billtype = 0 AND a.install = 1 AND a.goodsflag = 1 AND a.outinqty > "
+            "a.installbills * 10000" },
+        { "sale_repair", "h.billstate = 1 AND h.billtype = 0 AND a.install = 0 AND a.goodsflag = 1" },
     } };
+
 // The lines written count the open lines of their orders again (of the orders they were on and of those they are
 // on), which are written only where a count changed.
 QStringList openOrderLineTriggers(SqlDialect dialect)
@@ -250,6 +262,72 @@ QStringList openOrderLineTriggers(SqlDialect dialect)
                        sale, purchase, rows);
         },
         dialect);
+}
+
+namespace {
+// The installation bills quoting each sales line and its goods' flag (ss_saledetail.installbills, goodsflag), which
+// its kept counts read: a line written, an installation bill written (what it quotes) and a goods' flag changed write
+// the lines they touch again, each only where what it keeps changed.
+QString soldLinesWritten(const QString &lines, SqlDialect dialect)
+{
+    const QString installed = QStringLiteral(VELTRA_LINE_INSTALL_BILLS("ss_saledetail.saledetailid"));
+    const QString flag = QStringLiteral(VELTRA_LINE_GOODS_FLAG("ss_saledetail.goodsid"));
+    const QString differs = dialect == SqlDialect::PostgreSQL ? u"IS DISTINCT FROM"_s : u"IS NOT"_s;
+    return u"UPDATE ss_saledetail SET installbills = %1, goodsflag = %2 WHERE saledetailid IN (%3) AND "
+           "(installbills %4 %1 OR goodsflag %4 %2)"_s.arg(installed, flag, lines, differs);
+}
+
+// A goods' flag changed writes its lines again; goods are written often in other columns, which run nothing.
+QStringList goodsFlagTriggers(SqlDialect dialect)
+{
+    const QString lines = u"SELECT l.saledetailid FROM ss_saledetail l WHERE l.goodsid IN (OLD.goodsid, NEW.goodsid)"_s;
+    if (dialect == SqlDialect::PostgreSQL) {
+        return { SchemaDdl::postgresChangeFunction(
+                     u"aa_goods_sold"_s, u"NULL"_s, u"NULL"_s, soldLinesWritten(lines, dialect)),
+            u"CREATE OR REPLACE TRIGGER aa_goods_sold_update AFTER UPDATE ON aa_goods FOR EACH ROW WHEN "
+            "(OLD.goodsflag IS DISTINCT FROM NEW.goodsflag OR OLD.goodsid IS DISTINCT FROM NEW.goodsid) EXECUTE "
+            "FUNCTION aa_goods_sold()"_s };
+    }
+    return { u"DROP TRIGGER IF EXISTS aa_goods_sold_update"_s,
+        u"CREATE TRIGGER aa_goods_sold_update AFTER UPDATE OF goodsid, goodsflag ON aa_goods WHEN OLD.goodsflag IS "
+        "NOT NEW.goodsflag OR OLD.goodsid IS NOT NEW.goodsid BEGIN %1; END"_s.arg(soldLinesWritten(lines, dialect)) };
+}
+
+// A line written with what it keeps: PostgreSQL sets it on the row before it is written, and runs nothing for the
+// writes of other columns (an audit's); SQLite writes the row again.
+QStringList linesWrittenTriggers(SqlDialect dialect)
+{
+    const QString columns = u"saledetailid, goodsid, installbills, goodsflag"_s;
+    if (dialect == SqlDialect::PostgreSQL) {
+        return { u"CREATE OR REPLACE FUNCTION ss_saledetail_sold() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                 "BEGIN\n"
+                 "    NEW.installbills := %1;\n"
+                 "    NEW.goodsflag := %2;\n"
+                 "    RETURN NEW;\n"
+                 "END\n$body$"_s.arg(QStringLiteral(VELTRA_LINE_INSTALL_BILLS("NEW.saledetailid")),
+                     QStringLiteral(VELTRA_LINE_GOODS_FLAG("NEW.goodsid"))),
+            u"CREATE OR REPLACE TRIGGER ss_saledetail_sold BEFORE INSERT OR UPDATE OF %1 ON ss_saledetail FOR EACH "
+            "ROW EXECUTE FUNCTION ss_saledetail_sold()"_s.arg(columns) };
+    }
+    return SchemaDdl::rowWriteTriggers(
+        u"ss_saledetail"_s, columns, u"sold"_s,
+        [dialect](
+            const QString &rows) { return soldLinesWritten(u"SELECT x.saledetailid FROM %1 x"_s.arg(rows), dialect); },
+        dialect);
+}
+} // namespace
+
+QStringList soldLineTriggers(SqlDialect dialect)
+{
+    return linesWrittenTriggers(dialect)
+        + SchemaDdl::rowWriteTriggers(
+            u"is_install"_s, u"referbilltype, referbillid"_s, u"sold"_s,
+            [dialect](const QString &rows) {
+                return soldLinesWritten(
+                    u"SELECT x.referbillid FROM %1 x WHERE x.referbilltype = 1"_s.arg(rows), dialect);
+            },
+            dialect)
+        + goodsFlagTriggers(dialect);
 }
 
 std::vector<View> salesViews()
@@ -448,7 +526,17 @@ std::vector<View> salesViews()
             },
             VELTRA_SALE_LINES_SELECT("h.billstate = 1"), saleReaders(), VELTRA_SALE_LINES_SELECT("+h.billstate = 1"),
             {}, { { { u"by_customerbalance"_s }, pickerBalanceReaders() } }, nullptr, "ss_saledetail", nullptr,
-            &saleLineCounts },
+            &saleLineCounts, {},
+            { { "qty>referqty and billtype=0", nullptr, VELTRA_KEPT_LINE_COUNT("sale_return") },
+                { "qty>expressqty and deliver=1 and billtype=0", nullptr, VELTRA_KEPT_LINE_COUNT("sale_deliver") },
+                { "qty>expressqty and deliver=1 and billtype=1", nullptr, VELTRA_KEPT_LINE_COUNT("sale_fetch") },
+                { "billtype=0 and install=1 and by_goodsflag=1 and qty>(select count(1) from is_install aa where "
+                  "aa.referbilltype=1 and aa.referbillid=a.saledetailid)",
+                    nullptr, VELTRA_KEPT_LINE_COUNT("sale_install_sold") },
+                { "billtype=0 and install=1 and by_goodsflag=1 and outinqty>(select count(1) from is_install aa "
+                  "where aa.referbilltype=1 and aa.referbillid=a.saledetailid)",
+                    nullptr, VELTRA_KEPT_LINE_COUNT("sale_install_issued") },
+                { "billtype=0 and install=0 and by_goodsflag=1", nullptr, VELTRA_KEPT_LINE_COUNT("sale_repair") } } },
         { "v_ss_discdetail",
             {
                 { "discdetailid", Integer, "NOT NULL" },

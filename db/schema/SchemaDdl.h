@@ -110,11 +110,11 @@ QString fillKeptTotals(const SchemaDeclaration::Table &table);
 // again with the changes, so that no writer waits for another; a key that sums to nothing and counts no row is gone.
 QString postgresFoldTotals(const QString &table, const QString &keys, const QStringList &sums, const QString &changes);
 
-// Replaces the objects that keep the counts of a view's lines in xt_linecount (View::linesCounted) on every write of
+// Replaces the objects that keep the counts of a view's lines in xt_linecount (View::linesKept) on every write of
 // its line and head tables; empty for any other view. A count moves only once its row is there.
 QStringList keptLineCountTriggers(const SchemaDeclaration::View &view, SqlDialect dialect);
 // The statements that count each of those lines whose count has no row yet, as the tables hold them.
-QStringList fillKeptLineCounts(const SchemaDeclaration::View &view);
+QStringList fillKeptLineCounts(const SchemaDeclaration::View &view, SqlDialect dialect);
 
 // Replaces the objects that refuse a write of the reference's column naming no row of its directory, and a delete of
 // a directory row the column names, each with its operator's text (DatabaseError::Kind::Refused).

@@ -46,6 +46,9 @@ struct Column
     // Of a table column added to a set whose table holds rows: the expression over the row's other columns that the
     // rows already there get (the default applies where there is none).
     const char *filledWith = nullptr;
+    // Of such a column whose expression reads other tables by their indexes: the rows that get it (the others keep
+    // the default), filled once every table has its indexes and triggers.
+    const char *filledWhere = nullptr;
 };
 
 // The length of a text column that declares none: the most one field of a row save's value or set list carries.
@@ -98,13 +101,19 @@ struct KeptTotals
 {
     const char *source;
     const char *keys; // comma-separated
-    const char *summed; // comma-separated
+    const char *summed; // comma-separated; nullptr: no sum, the count of rows alone
     const char *sum; // comma-separated, as many as summed
     const char *flag = nullptr;
     int flagValue = 0;
     // Of those rows, only the ones for which this condition holds, "%1" standing for the row's name
     // ("%1.billtype = 0"); none: every one.
     const char *where = nullptr;
+    // What each key holds of a row, as many as keys and separated by ';' (a value may hold commas), "%1" standing for
+    // the row's name ("%1.goodsid; substr(%1.billdate, 1, 7)"); none: the row's columns of the keys' names.
+    const char *keyValues = nullptr;
+    // What each sum adds of a row, as many as sums and separated by ';', "%1" standing for the row's name
+    // ("CASE %1.inoutflag WHEN 0 THEN %1.qty ELSE 0 END"); none: the columns of `summed`.
+    const char *summedValues = nullptr;
 };
 
 struct Table
@@ -127,18 +136,25 @@ struct Table
     // Triggers by which the database keeps a column of some table as other rows are written (a sum of them), made
     // with the table, for the backend given.
     QStringList (*keepingTriggers)(SqlDialect) = nullptr;
+    // A statement that fills the table from others' rows where it is made (an INSERT … SELECT), for a table its
+    // keepingTriggers keep.
+    const char *filledBy = nullptr;
 };
 
 // A count of some rows of a view of lines with their bills' heads that the database keeps in xt_linecount as the
 // lines and the heads are written (SchemaDdl::keptLineCountTriggers): the lines `a` whose head `h` meets `holds` (an
-// SQL condition over both), which is what the view's rows meeting `answers` (a client's condition over the view)
-// are. A count of the view whose condition is `answers` (besides terms that hold for every row) reads it there.
+// SQL condition over both). The view's counts read it through a View::KeptCount whose `count` is
+// VELTRA_KEPT_LINE_COUNT of its name.
 struct KeptLineCount
 {
     const char *name; // its rows' name in xt_linecount
-    const char *answers;
     const char *holds;
+    // On SQLite, where it differs: amounts are held in units of 10^-4 there.
+    const char *sqliteHolds = nullptr;
 };
+
+// The count kept in xt_linecount under `name`, as a View::KeptCount's `count`.
+#define VELTRA_KEPT_LINE_COUNT(name) "SELECT COALESCE(sum(linecount), 0) FROM xt_linecount WHERE countname = '" name "'"
 
 // The line table and the head table of a view's kept counts: each with its key, the line with its head's key, the
 // columns of each that the counts' conditions read (comma-separated), and what every count needs of the head `h`
@@ -181,15 +197,20 @@ struct View
     // names hold, read by fewer joins (those left out each add at most one row, by its key, to a row): a count of
     // this view's rows whose condition names only those columns counts that view's rows instead.
     const char *countedIn = nullptr;
-    // Counts of the view's rows the database keeps (LineCounts); none where null.
-    const LineCounts *linesCounted = nullptr;
+    // The counts of lines of the view's bills the database keeps in xt_linecount (LineCounts), which its keptCounts
+    // read; none where null.
+    const LineCounts *linesKept = nullptr;
     // Views whose rows, each listed by one of them alone, this view lists by a union of theirs, each with this
     // view's columns: a page of it in an order of its columns is the first rows of theirs in that order, merged, and
     // its count the sum of theirs.
     std::vector<const char *> unionOf = {};
-    // Counts of the view's rows that read what the database keeps instead of the rows (kept totals, say): where a
-    // count's condition is one's `condition` (as a client writes it), with its `column` (if any) equal to a whole
-    // number, besides terms that hold for every row, its `count` counts them, each "?" standing for that number.
+    // Counts of the view's rows that read what the database keeps instead of the rows (kept totals, or the line
+    // counts of linesKept): where a count's condition is one's `condition` (as a client writes it; empty: none), with
+    // its `column` (if any) equal to a whole number, besides terms that hold for every row and an empty keyword (see
+    // Renderer::viewKeptCount), its `count` counts them, each "?" standing for that number.
+    // Instead of `column`, the condition may hold placeholders for values, even in a sub-select: an unqualified
+    // column kept_day for a day's text ('yyyy-MM-dd'), kept_number for a whole number; the "?"s of `count` then
+    // stand for their values, in the order they stand in the condition.
     struct KeptCount
     {
         const char *condition;
@@ -197,6 +218,10 @@ struct View
         const char *count;
     };
     std::vector<KeptCount> keptCounts = {};
+    // Of a view that is a union of views (unionOf), its columns that together name one of its rows
+    // (comma-separated): a page of it is ordered by those its order lacks after the order's own terms, so that its
+    // order is total, and a page nearer the end than the start is read from the end.
+    const char *unionKeys = nullptr;
 };
 
 // A key column of a bill or line that names a row of a directory: every write of it must name a row that exists

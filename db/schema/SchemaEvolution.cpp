@@ -213,7 +213,11 @@ public:
             }
             if (table.totalsOf && m_added.contains(QLatin1String(table.name)))
                 addStep(SchemaDdl::fillKeptTotals(table), u"summed %1"_s.arg(QLatin1String(table.name)));
+            if (table.filledBy && m_added.contains(QLatin1String(table.name)))
+                addStep(QString::fromUtf8(table.filledBy), u"filled %1"_s.arg(QLatin1String(table.name)));
         }
+        for (const auto &[fill, column] : m_lateFills)
+            addStep(fill, u"filled column %1"_s.arg(column));
         for (const Reference &reference : m_schema.references) {
             // A schema without the table or its directory holds no such reference.
             if (!declares(reference.table) || !declares(reference.target))
@@ -229,7 +233,7 @@ public:
         for (const View &view : m_schema.views) {
             for (const QString &statement : SchemaDdl::keptLineCountTriggers(view, m_dialect))
                 addDefinition(statement);
-            for (const QString &statement : SchemaDdl::fillKeptLineCounts(view))
+            for (const QString &statement : SchemaDdl::fillKeptLineCounts(view, m_dialect))
                 addStep(statement);
         }
         if (m_dialect == SqlDialect::SQLite && m_live.orderFingerprint != SchemaDdl::orderFingerprint())
@@ -336,10 +340,12 @@ private:
             conflict(u"column %1 admits no null and has no default for the rows already there"_s.arg(qualified));
         else {
             addStep(SchemaDdl::addColumn(table, column, m_dialect), u"added column %1"_s.arg(qualified));
-            if (column.filledWith)
-                addStep(u"UPDATE %1 SET %2 = %3"_s.arg(
-                            QLatin1String(table.name), QLatin1String(column.name), QLatin1String(column.filledWith)),
-                    u"filled column %1"_s.arg(qualified));
+            const QString fill = u"UPDATE %1 SET %2 = %3"_s.arg(
+                QLatin1String(table.name), QLatin1String(column.name), QLatin1String(column.filledWith));
+            if (column.filledWith && column.filledWhere)
+                m_lateFills.append({ fill + u" WHERE "_s + QLatin1String(column.filledWhere), qualified });
+            else if (column.filledWith)
+                addStep(fill, u"filled column %1"_s.arg(qualified));
         }
     }
 
@@ -456,6 +462,8 @@ private:
     LiveSchema m_live;
     QStringList m_statements;
     QStringList m_changes;
+    // The fills of columns added that wait for the indexes (Column::filledWhere), with the columns' names.
+    QList<std::pair<QString, QString>> m_lateFills;
     QStringList m_conflicts;
     QSet<QString> m_keyedTables; // tables that exist and have sort keys
     QSet<QString> m_filled; // tables whose sort keys are computed

@@ -22,7 +22,7 @@ namespace SchemaDeclaration {
 // The open lines of audited requests, which the picker offers.
 const LineCounts shortageLineCounts { "st_shortstockdetail", "shortstockdetailid", "shortstockid",
     "shortstockid, qty, referqty", "st_shortstock", "shortstockid", "shortstockid, billstate", "h.billstate = 1",
-    { { "shortage_open", "qty>referqty", "h.billstate = 1 AND a.qty > a.referqty" } } };
+    { { "shortage_open", "h.billstate = 1 AND a.qty > a.referqty" } } };
 
 std::vector<View> shortageViews()
 {
@@ -103,7 +103,7 @@ std::vector<View> shortageViews()
             VELTRA_SHORTAGE_LINES_SELECT("h.billstate = 1"),
             stockBillReaders({ u"1901302"_s, u"1901402"_s, u"0200102"_s }),
             VELTRA_SHORTAGE_LINES_SELECT("+h.billstate = 1"), {}, {}, nullptr, "st_shortstockdetail", nullptr,
-            &shortageLineCounts },
+            &shortageLineCounts, {}, { { "qty>referqty", nullptr, VELTRA_KEPT_LINE_COUNT("shortage_open") } } },
     };
 }
 

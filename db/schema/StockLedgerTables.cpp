@@ -82,6 +82,46 @@ std::vector<Table> stockLedgerTables()
             table.totalsOf = &ledgerRows;
             return table;
         }(),
+        // The ledger's receipts and issues, quantity and amount, summed by goods item, store, property and the
+        // quarter of each date (its first day; '' for a row without the date): the stock summary of an early period
+        // reads whole quarters here, and only the rest of the quarter from the ledger. Quarters, not months, and
+        // not by movement: a goods item moved about once a month would have as many monthly sums as rows.
+        [] {
+#define VELTRA_QUARTER_OF(date)                                                                                        \
+    "coalesce(substr(%1." date ", 1, 5) || CASE WHEN substr(%1." date ", 6, 2) < '04' THEN '01' WHEN "                 \
+    "substr(%1." date ", 6, 2) < '07' THEN '04' WHEN substr(%1." date ", 6, 2) < '10' THEN '07' ELSE '10' END || "     \
+    "'-01', '')"
+            static const KeptTotals ledgerQuarters { .source = "st_stockflow",
+                .keys = "goodsid, storeid, typeflag1, billquarter, auditquarter",
+                .summed = nullptr,
+                .sum = "inqty, inamt, outqty, outamt",
+                .keyValues = "%1.goodsid; %1.storeid; %1.typeflag1; " VELTRA_QUARTER_OF(
+                    "billdate") "; " VELTRA_QUARTER_OF("empdate"),
+                .summedValues = "CASE %1.inoutflag WHEN 0 THEN %1.qty ELSE 0 END; CASE %1.inoutflag WHEN 0 THEN %1.amt "
+                                "ELSE 0 END; CASE %1.inoutflag WHEN 0 THEN 0 ELSE %1.qty END; CASE %1.inoutflag WHEN 0 "
+                                "THEN 0 ELSE %1.amt END" };
+#undef VELTRA_QUARTER_OF
+            Table table { "st_stockflowquarter",
+                {
+                    { "goodsid", Integer, "NOT NULL" },
+                    { "storeid", Integer },
+                    { "typeflag1", Integer, "NOT NULL" },
+                    { "billquarter", Text, "NOT NULL" },
+                    { "auditquarter", Text, "NOT NULL" },
+                    { "inqty", Amount, "NOT NULL DEFAULT 0" },
+                    { "inamt", Amount, "NOT NULL DEFAULT 0" },
+                    { "outqty", Amount, "NOT NULL DEFAULT 0" },
+                    { "outamt", Amount, "NOT NULL DEFAULT 0" },
+                    { "linecount", Integer, "NOT NULL DEFAULT 0" },
+                },
+                // On PostgreSQL a goods item's few sums are found by the goods and quarters (the whole key would
+                // make too long a name).
+                { { "goodsid, storeid, typeflag1, billquarter, auditquarter", true, true },
+                    { "goodsid, billquarter, auditquarter", false, false, true } },
+                nullptr, { .read = stockLedgerReaders() } };
+            table.totalsOf = &ledgerQuarters;
+            return table;
+        }(),
     };
 }
 

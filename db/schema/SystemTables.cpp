@@ -227,7 +227,7 @@ std::vector<Table> rightsTables()
             },
             { { "tablename, flag", true, true }, { "tablename, flag", false, false, true } }, nullptr,
             { .read = Grant::nobody() } },
-        // The counts of views' lines (View::linesCounted, lineCountTable()), by name, kept by the triggers of
+        // The counts of views' lines (View::linesKept, lineCountTable()), by name, kept by the triggers of
         // SchemaDdl::keptLineCountTriggers as xt_rowcount's are: one row per count on SQLite, on PostgreSQL as many
         // as writers wrote it at once.
         { "xt_linecount",

@@ -55,6 +55,23 @@ RowScope workBillScope()
              } };
 }
 
+// A kind's orders registered over a range of whole days, or those of one technician among them, as 今日工单 asks for
+// them, counted from the orders kept counted by day: `days` counts the range, `technicianDays` the technician's.
+#define VELTRA_REGISTERED_DAYS "a.by_billdate>=kept_day and a.by_billdate<kept_day"
+View countedByDay(View view, const char *days, const char *technicianDays)
+{
+    view.keptCounts = { { VELTRA_REGISTERED_DAYS, nullptr, days },
+        { VELTRA_REGISTERED_DAYS " and exists(select 1 from ir_techniciandetail aa where ((aa.installid=a.by_billid "
+                                 "and a.by_typeid=0) or (aa.repairid=a.by_billid and a.by_typeid=1)) and "
+                                 "aa.technicianid=kept_number)",
+            nullptr, technicianDays } };
+    return view;
+}
+#undef VELTRA_REGISTERED_DAYS
+#define VELTRA_TECHNICIAN_DAYS(kind)                                                                                   \
+    "SELECT coalesce(sum(linecount), 0) FROM ir_technicianday WHERE billday >= ? AND billday < ? AND kind = " kind     \
+    " AND technicianid = ?"
+
 // The columns of the list, of each kind's orders alike.
 std::vector<Column> workBillColumns()
 {
@@ -98,13 +115,24 @@ std::vector<View> workBillViews()
         { "v_oa_workbilltechnician", { { "techkey", Integer }, { "technicianid", Integer } }, VELTRA_TECHNICIAN_KEYS,
             Grant::administrator() },
         // Each kind's orders alone, read by the pages and counts of the list (View::unionOf).
-        { "v_oa_workbillinstall", workBillColumns(), VELTRA_WORK_BILL_INSTALLS(VELTRA_POSTGRES_TECHNICIANS),
-            Grant::right({ u"2101402"_s }), VELTRA_WORK_BILL_INSTALLS(VELTRA_SQLITE_TECHNICIANS), workBillScope() },
-        { "v_oa_workbillrepair", workBillColumns(), VELTRA_WORK_BILL_REPAIRS(VELTRA_POSTGRES_TECHNICIANS),
-            Grant::right({ u"2101402"_s }), VELTRA_WORK_BILL_REPAIRS(VELTRA_SQLITE_TECHNICIANS), workBillScope() },
-        { "v_oa_workbill", workBillColumns(), VELTRA_WORK_BILL_SELECT(VELTRA_POSTGRES_TECHNICIANS),
-            Grant::right({ u"2101402"_s }), VELTRA_WORK_BILL_SELECT(VELTRA_SQLITE_TECHNICIANS), workBillScope(), {},
-            nullptr, nullptr, nullptr, nullptr, { "v_oa_workbillinstall", "v_oa_workbillrepair" } },
+        countedByDay(
+            { "v_oa_workbillinstall", workBillColumns(), VELTRA_WORK_BILL_INSTALLS(VELTRA_POSTGRES_TECHNICIANS),
+                Grant::right({ u"2101402"_s }), VELTRA_WORK_BILL_INSTALLS(VELTRA_SQLITE_TECHNICIANS), workBillScope() },
+            "SELECT coalesce(sum(linecount), 0) FROM is_installday WHERE billday >= ? AND billday < ?",
+            VELTRA_TECHNICIAN_DAYS("0")),
+        countedByDay(
+            { "v_oa_workbillrepair", workBillColumns(), VELTRA_WORK_BILL_REPAIRS(VELTRA_POSTGRES_TECHNICIANS),
+                Grant::right({ u"2101402"_s }), VELTRA_WORK_BILL_REPAIRS(VELTRA_SQLITE_TECHNICIANS), workBillScope() },
+            "SELECT coalesce(sum(linecount), 0) FROM rp_repairday WHERE billday >= ? AND billday < ?",
+            VELTRA_TECHNICIAN_DAYS("1")),
+        [] {
+            View view { "v_oa_workbill", workBillColumns(), VELTRA_WORK_BILL_SELECT(VELTRA_POSTGRES_TECHNICIANS),
+                Grant::right({ u"2101402"_s }), VELTRA_WORK_BILL_SELECT(VELTRA_SQLITE_TECHNICIANS), workBillScope(), {},
+                nullptr, nullptr, nullptr, nullptr, { "v_oa_workbillinstall", "v_oa_workbillrepair" } };
+            // Installations and repairs share ids: the kind tells them apart.
+            view.unionKeys = "by_billid, by_typeid";
+            return view;
+        }(),
     };
 }
 
@@ -116,5 +144,6 @@ std::vector<View> workBillViews()
 #undef VELTRA_POSTGRES_TECHNICIANS
 #undef VELTRA_SQLITE_TECHNICIANS
 #undef VELTRA_TECHNICIAN_KEYS
+#undef VELTRA_TECHNICIAN_DAYS
 
 } // namespace SchemaDeclaration

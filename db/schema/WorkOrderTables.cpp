@@ -147,13 +147,16 @@ Table workOrderDetail(const char *name, const char *key, std::vector<Column> mor
 // The work orders, their details and settlement batches.
 std::vector<Table> workOrderTables()
 {
+    // The installation bills quoting a sales line are counted by it (ss_saledetail.installbills).
+    Table install = workOrder("is_install", "installid", "billstate, installid",
+        { "customerid, installid", "brandid, installid", "goodstypeid, installid" },
+        {
+            { "installmodeid", Integer },
+            { "installcontent", Text },
+        });
+    install.indexes.push_back({ "referbillid" });
     return {
-        workOrder("is_install", "installid", "billstate, installid",
-            { "customerid, installid", "brandid, installid", "goodstypeid, installid" },
-            {
-                { "installmodeid", Integer },
-                { "installcontent", Text },
-            }),
+        std::move(install),
         workOrder("rp_repair", "repairid", "billstate, repairid",
             { "customerid, repairid", "brandid, repairid", "goodstypeid, repairid" },
             {

@@ -32,6 +32,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <tuple>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -355,6 +357,7 @@ private Q_SLOTS:
     void technicianAndRange();
     void startAfterEndListsNothing();
     void emptyDayDisablesPaging();
+    void farPagesOfManyOrders();
     void readNeedsTheBrowseRight();
 
 private:
@@ -457,6 +460,33 @@ void WorkBillTest::emptyDayDisablesPaging()
     QCOMPARE(list->StatusBar1->panelText(3), u"当前行：0"_s);
     for (QToolButton *button : { list->SpBtFirst, list->SpBtPrior, list->SpBtNext, list->SpBtLast, list->SpBtAll })
         QVERIFY(!button->isEnabled());
+}
+
+// Pages far from the first of many orders (the server reads them from the end): 末页 and the one before it hold the
+// orders they hold in the list's order, installations and repairs of one id by kind.
+void WorkBillTest::farPagesOfManyOrders()
+{
+    constexpr int each = 640;
+    for (const auto &[table, key, prefix] :
+        { std::tuple { "is_install", "installid", "AZ" }, std::tuple { "rp_repair", "repairid", "WX" } })
+        ClientFixture::exec(*m_server,
+            u"INSERT INTO %1 (%2, billcode, billdate, billstate) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i "
+            "+ 1 FROM n WHERE i < ?) SELECT i, '%3' || i, ?, i % 4 FROM n"_s.arg(
+                QLatin1String(table), QLatin1String(key), QLatin1String(prefix)),
+            { each, stamp(QDateTime::currentDateTime()) });
+    QStringList orders;
+    for (int id = 1; id <= each; ++id)
+        orders << u"AZ%1"_s.arg(id) << u"WX%1"_s.arg(id);
+    const auto list = shownList<TForm_OA_WorkBill>();
+    const int pageRows = int(list->ListView1->count());
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), orders.mid(0, pageRows));
+    list->SpBtLast->click();
+    const int lastRows = 2 * each - (list->PageCount - 1) * pageRows;
+    QVERIFY(lastRows > 0 && lastRows <= pageRows);
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), orders.mid(2 * each - lastRows));
+    list->SpBtPrior->click();
+    QCOMPARE(
+        ClientFixture::listed(*list->ListView1, u"billcode"_s), orders.mid(2 * each - lastRows - pageRows, pageRows));
 }
 
 // The server lets v_oa_workbill be read under 2101402 only, and keeps a technician restricted to his own orders to

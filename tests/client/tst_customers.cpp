@@ -892,6 +892,7 @@ void CustomersTest::directoryAddsInTheSelectedCategory()
     list.show();
     QVERIFY(list.TreeView1->selectKey(categoryKey(list.TreeView1, u"零售客户"_s)));
     list.TreeView1Click();
+    QCOMPARE(list.StatusBar1->panelText(0), u"总记录：1"_s);
     ModalAnswers answers;
     QString category;
     answers.add([&](QWidget *shown) {
@@ -910,6 +911,9 @@ void CustomersTest::directoryAddsInTheSelectedCategory()
     QVERIFY(saved.value(0, 1).toString().startsWith(u"KH"_s));
     QVERIFY(names(list.ListView1).contains(u"目录新增"_s));
     QCOMPARE(list.rowCode(list.ListView1->currentIndex().row()), saved.value(0, 1).toString());
+    // The added row joins the total at once, as a row taken away leaves it.
+    QCOMPARE(list.StatusBar1->panelText(0), u"总记录：2"_s);
+    QCOMPARE(list.StatusBar1->panelText(1), u"总页数：1"_s);
 }
 
 // 更新业务员, 更新客户类别 and 更新客户标志 on the selected customer: each writes its value with the time and operator

@@ -14,6 +14,7 @@
 #include "reports/ReportForms.h"
 #include "shell/FormRegistry.h"
 #include "shell/Main.h"
+#include "shell/Xt_knows.h"
 #include "templates/ConditionDialog.h"
 
 #include "GlyphAux.h"
@@ -591,6 +592,8 @@ void ReportWindowsTest::menuItemsOpenTheirWindows()
     QFETCH(int, staff);
     QFETCH(QString, opens);
     m_client.reset(m_server.get());
+    // Without this the tip of the day opens over the main window and keeps the keyboard from the report.
+    TForm_XT_Knows::setShowAtStart(false);
     const std::unique_ptr<TForm_main> main = ClientFixture::openMainWindowWithForms(staff);
     QVERIFY(main);
     QCOMPARE(ClientFixture::commandOpens(*main, item), opens);

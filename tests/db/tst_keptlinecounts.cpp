@@ -1,9 +1,10 @@
-// The counts the line pickers open with (audited sales lines to return, deliver or fetch, open shortage lines, in/out
-// lines by direction, open purchase order lines, purchase lines to return, carry or fetch), which the database keeps
-// as lines and heads are written: after every write of a random sequence of saves, audits, reversals, deletes,
-// quoted quantities and lines moved, the count the renderer answers for the picker's condition, with and without an
-// empty keyword, is that of the view's rows read one by one. Conditions the kept counts do not answer are counted
-// row by row.
+// The counts the line pickers open with (audited sales lines to return, deliver or fetch, to install with more pieces
+// than installation bills quoting them, or of goods installed by no one; open shortage lines, in/out lines by
+// direction, open purchase order lines, purchase lines to return, carry or fetch), which the database keeps as lines
+// and heads are written: after every write of a random sequence of saves, audits, reversals, deletes, quoted
+// quantities, lines moved, installation bills written and goods' flags changed, the count the renderer answers for the
+// picker's condition, with and without an empty keyword, is that of the view's rows read one by one. Conditions the
+// kept counts do not answer are counted row by row.
 
 #include "AccountSchema.h"
 #include "Database.h"
@@ -39,12 +40,17 @@ const QList<LineFamily> &families()
 {
     static const QList<LineFamily> all {
         { u"v_ss_sale_select1"_s, u"ss_saledetail"_s, u"saledetailid"_s, u"saleid"_s, u"ss_sale"_s, u"saleid"_s,
-            { u"referqty"_s, u"expressqty"_s }, { u"deliver"_s }, { u"billtype"_s },
+            { u"referqty"_s, u"expressqty"_s, u"outinqty"_s }, { u"deliver"_s, u"install"_s }, { u"billtype"_s },
             { u"billcode"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"by_customer"_s, u"by_customercode"_s,
                 u"by_goodsno"_s, u"by_goodsname"_s, u"by_goodsmodal"_s, u"by_goodsbrand"_s, u"remark"_s,
                 u"by_salesman"_s },
             { u"qty>referqty and billtype=0"_s, u"qty>expressqty and deliver=1 and billtype=0"_s,
-                u"qty>expressqty and deliver=1 and billtype=1"_s } },
+                u"qty>expressqty and deliver=1 and billtype=1"_s,
+                u"billtype=0 and install=1 and by_goodsflag=1 and qty>(select count(1) from is_install aa where "
+                "aa.referbilltype=1 and aa.referbillid=a.saledetailid)"_s,
+                u"billtype=0 and install=1 and by_goodsflag=1 and outinqty>(select count(1) from is_install aa where "
+                "aa.referbilltype=1 and aa.referbillid=a.saledetailid)"_s,
+                u"billtype=0 and install=0 and by_goodsflag=1"_s } },
         { u"v_st_shortstock_select1"_s, u"st_shortstockdetail"_s, u"shortstockdetailid"_s, u"shortstockid"_s,
             u"st_shortstock"_s, u"shortstockid"_s, { u"referqty"_s }, {}, {},
             { u"billcode"_s, u"by_goodsno"_s, u"by_goodsname"_s, u"by_goodsmodal"_s, u"by_goodsbrand"_s,
@@ -89,6 +95,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void randomWritesKeepEveryCount();
     void lostCountsAreCountedAgain();
+    void linesOfAnOlderSetKeepWhatTheyAreCountedBy();
     void writersOfOneCountNeverWait();
     void otherConditionsAreCountedRowByRow_data();
     void otherConditionsAreCountedRowByRow();
@@ -99,6 +106,8 @@ private:
     // the view, or that was not read from the kept counts.
     QStringList countsThatDiffer(const LineFamily &family, Database &db);
     void write(const LineFamily &family, QRandomGenerator &random, int *nextKey);
+    // An installation bill saved, audited, reversed, deleted or quoting another line, or a goods' flag changed.
+    void writeInstallOrGoods(QRandomGenerator &random, int *nextKey);
 
     QTemporaryDir m_dir;
     ConnectionSettings m_settings;
@@ -118,7 +127,8 @@ void KeptLineCountTest::initTestCase()
     AccountSchema::seed(m_db, u"计数帐套"_s);
     // A goods item and a customer with names, which a line may or may not name: a line naming neither, of a bill
     // without code, contact or remark, is one an empty keyword does not find.
-    m_db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, goodsflag) VALUES (9601, 'G1', '空调', 1)"_s);
+    m_db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, goodsflag) VALUES (9601, 'G1', '空调', 1), "
+              "(9602, 'G2', '冰箱', 0)"_s);
     m_db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, provider) VALUES "
               "(9601, 'KH1', '客户甲', 1, 1)"_s);
     transaction.commit();
@@ -150,8 +160,10 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
                      plain + u" AND ("_s + nonNull.join(u" OR "_s) + u')' } }) {
             const RenderedSql count = translator.count(family.view + u" a"_s, sent);
             const qlonglong kept = db.scalar(count.text, count.bindings, count.plan).toLongLong();
-            const qlonglong rows = db.scalar(u"SELECT count(*) FROM %1 WHERE %2"_s.arg(family.view, read)).toLongLong();
-            if (kept != rows || !count.text.contains(u"xt_linecount"_s))
+            // The rows as the picker lists them, by the same condition counted row by row.
+            const RenderedSql listed = translator.count(family.view + u" a"_s, u"("_s + read + u") and not (1 = 0)"_s);
+            const qlonglong rows = db.scalar(listed.text, listed.bindings, listed.plan).toLongLong();
+            if (kept != rows || !count.text.contains(u"xt_linecount"_s) || listed.text.contains(u"xt_linecount"_s))
                 differ.append(u"%1 [%2]: %3, rows %4"_s.arg(family.view, sent).arg(kept).arg(rows));
         }
     }
@@ -187,7 +199,8 @@ void KeptLineCountTest::write(const LineFamily &family, QRandomGenerator &random
             QString lineColumns = family.lineKey + u", "_s + family.lineHead + u", goodsid, qty, remark"_s;
             QString lineValues = u"?, ?, ?, ?, ?"_s;
             const int qty = 1 + int(random.bounded(3));
-            QVariantList lineBound { (*nextKey)++, bill, random.bounded(2) ? QVariant(9601) : QVariant(), amount(qty),
+            const quint32 goods = random.bounded(3);
+            QVariantList lineBound { (*nextKey)++, bill, goods == 2 ? QVariant() : QVariant(9601 + goods), amount(qty),
                 random.bounded(2) ? QVariant(u"备注"_s) : QVariant() };
             for (const QString &quantity : family.quantities) {
                 lineColumns += u", "_s + quantity;
@@ -226,8 +239,8 @@ void KeptLineCountTest::write(const LineFamily &family, QRandomGenerator &random
         break;
     case 6: { // a flag of the line or of the head turned
         if (!family.lineFlags.isEmpty() && random.bounded(2)) {
-            m_db.exec(u"UPDATE %1 SET %2 = 1 - %2 WHERE %3 = ?"_s.arg(
-                          family.lines, family.lineFlags.constFirst(), family.lineKey),
+            m_db.exec(u"UPDATE %1 SET %2 = 1 - %2 WHERE %3 = ?"_s.arg(family.lines,
+                          family.lineFlags.at(int(random.bounded(qsizetype(family.lineFlags.size())))), family.lineKey),
                 { line });
         } else if (!family.headFlags.isEmpty()) {
             m_db.exec(u"UPDATE %1 SET %2 = 1 - %2 WHERE %3 = ?"_s.arg(
@@ -279,6 +292,40 @@ void KeptLineCountTest::write(const LineFamily &family, QRandomGenerator &random
     }
 }
 
+void KeptLineCountTest::writeInstallOrGoods(QRandomGenerator &random, int *nextKey)
+{
+    const auto some = [&](const QString &table, const QString &key) {
+        const int rows = m_db.scalar(u"SELECT count(*) FROM "_s + table).toInt();
+        return m_db.scalar(u"SELECT %2 FROM %1 ORDER BY %2 LIMIT 1 OFFSET ?"_s.arg(table, key),
+            { int(random.bounded(quint32(std::max(rows, 1)))) });
+    };
+    const QVariant line = some(u"ss_saledetail"_s, u"saledetailid"_s);
+    const QVariant install = some(u"is_install"_s, u"installid"_s);
+    switch (random.bounded(5)) {
+    case 0:
+    case 1: // an installation bill saved quoting a line (or a bill of another kind)
+        m_db.exec(u"INSERT INTO is_install (installid, billcode, billstate, referbilltype, referbillid) VALUES "
+                  "(?, ?, 0, ?, ?)"_s,
+            { (*nextKey)++, u"AZ%1"_s.arg(*nextKey), random.bounded(4) == 0 ? 2 : 1, line.isNull() ? 0 : line });
+        break;
+    case 2: // audited or reversed, which moves nothing, or made to quote another line
+        if (random.bounded(2)) {
+            m_db.exec(u"UPDATE is_install SET billstate = 2 - billstate WHERE installid = ?"_s, { install });
+        } else {
+            m_db.exec(
+                u"UPDATE is_install SET referbillid = ? WHERE installid = ?"_s, { line.isNull() ? 0 : line, install });
+        }
+        break;
+    case 3: // deleted
+        m_db.exec(u"DELETE FROM is_install WHERE installid = ?"_s, { install });
+        break;
+    default: // a goods item no longer installed, or installed again
+        m_db.exec(
+            u"UPDATE aa_goods SET goodsflag = 1 - goodsflag WHERE goodsid = ?"_s, { 9601 + int(random.bounded(2)) });
+        break;
+    }
+}
+
 // Every count is that of the rows after every write.
 void KeptLineCountTest::randomWritesKeepEveryCount()
 {
@@ -290,7 +337,10 @@ void KeptLineCountTest::randomWritesKeepEveryCount()
     int nextKey = 1;
     for (int step = 0; step < 400; ++step) {
         const LineFamily &family = families().at(int(random.bounded(qsizetype(families().size()))));
-        write(family, random, &nextKey);
+        if (&family == &families().constFirst() && random.bounded(3) == 0)
+            writeInstallOrGoods(random, &nextKey);
+        else
+            write(family, random, &nextKey);
         const QStringList differ = countsThatDiffer(family, m_db);
         QVERIFY2(differ.isEmpty(), qPrintable(u"seed %1, step %2: %3"_s.arg(seed).arg(step).arg(differ.join(u"; "_s))));
     }
@@ -318,6 +368,49 @@ void KeptLineCountTest::lostCountsAreCountedAgain()
     AccountSchema::evolve(m_db);
     QCOMPARE(m_db.scalar(u"SELECT sum(linecount) FROM xt_linecount WHERE countname = 'sale_return'"_s).toLongLong(),
         returns);
+}
+
+// A set whose sales lines do not yet keep their installation bills and goods' flag gets both, as the rows hold them,
+// when its schema is brought up to date, and the counts that read them agree with the rows.
+void KeptLineCountTest::linesOfAnOlderSetKeepWhatTheyAreCountedBy()
+{
+    const LineFamily &sales = families().constFirst();
+    const QStringList kept { u"installbills"_s, u"goodsflag"_s };
+    m_db.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype) VALUES (9702, 'XS9702', "
+              "'2026-11-03', 1, 0)"_s);
+    m_db.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, qty, outinqty, install) VALUES (9702, 9702, "
+              "9601, ?, ?, 1)"_s,
+        { amount(2), amount(1) });
+    m_db.exec(u"INSERT INTO is_install (installid, billcode, billstate, referbilltype, referbillid) VALUES (9702, "
+              "'AZ9702', 0, 1, 9702)"_s);
+    if (m_db.dialect() == SqlDialect::SQLite) {
+        // SQLite takes a column out only where no trigger names it.
+        const DataSet triggers = m_db.select(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND (sql LIKE "
+                                             "'%installbills%' OR sql LIKE '%goodsflag%')"_s);
+        for (int row = 0; row < triggers.rowCount(); ++row)
+            m_db.exec(u"DROP TRIGGER "_s + triggers.value(row, 0).toString());
+        for (const QString &column : kept)
+            m_db.exec(u"ALTER TABLE ss_saledetail DROP COLUMN "_s + column);
+    } else {
+        for (const QString &column : kept)
+            m_db.exec(u"ALTER TABLE ss_saledetail DROP COLUMN %1 CASCADE"_s.arg(column));
+    }
+    m_db.exec(u"DELETE FROM xt_linecount WHERE countname IN ('sale_install_sold', 'sale_install_issued', "
+              "'sale_repair')"_s);
+    AccountSchema::evolve(m_db);
+    QCOMPARE(m_db.scalar(u"SELECT count(*) FROM ss_saledetail l WHERE installbills <> (SELECT count(*) FROM "
+                         "is_install aa WHERE aa.referbilltype = 1 AND aa.referbillid = l.saledetailid) OR "
+                         "COALESCE(goodsflag, -1) <> COALESCE((SELECT g.goodsflag FROM aa_goods g WHERE g.goodsid = "
+                         "l.goodsid), -1)"_s)
+                 .toInt(),
+        0);
+    const QStringList differ = countsThatDiffer(sales, m_db);
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u"; "_s)));
+    // And they are kept as before.
+    m_db.exec(u"UPDATE aa_goods SET goodsflag = 1 - goodsflag WHERE goodsid = 9601"_s);
+    m_db.exec(u"DELETE FROM is_install WHERE installid = 9702"_s);
+    const QStringList moved = countsThatDiffer(sales, m_db);
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(u"; "_s)));
 }
 
 // Two sessions save and audit lines of one count at once: neither waits for the other's commit, and the count is
@@ -369,6 +462,14 @@ void KeptLineCountTest::otherConditionsAreCountedRowByRow_data()
         << u"v_st_inout_select1"_s << u"billtype=0 and (a.billcode like '%%' or a.remark like '%%') and qty>0"_s;
     QTest::newRow("another relation's column") << u"v_st_inout_select1"_s << u"b.billtype=0"_s;
     QTest::newRow("a term on the order lines") << u"v_pp_order_select1"_s << u"notqty>1"_s;
+    QTest::newRow("installation bills of another kind")
+        << u"v_ss_sale_select1"_s
+        << u"billtype=0 and install=1 and by_goodsflag=1 and qty>(select count(1) from is_install aa where "
+           "aa.referbilltype=2 and aa.referbillid=a.saledetailid)"_s;
+    QTest::newRow("installation bills of another line")
+        << u"v_ss_sale_select1"_s
+        << u"billtype=0 and install=1 and by_goodsflag=1 and qty>(select count(1) from is_install aa where "
+           "aa.referbilltype=1 and aa.referbillid=a.saleid)"_s;
 }
 
 // What the kept counts do not answer is counted from the rows, and gives what the rows give.

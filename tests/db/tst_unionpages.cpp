@@ -1,6 +1,6 @@
 // 今日工单 lists installations and repairs in one view, whose pages and counts are read from each kind's orders
 // alone and merged: every page and count is exactly what a plain reading of the whole view gives, over ranges that
-// find many rows or few, a technician's orders, no condition and pages past the end.
+// find many rows or few, a technician's orders, no condition and pages past the end, read from the start or the end.
 
 #include "AccountSchema.h"
 #include "Database.h"
@@ -137,6 +137,16 @@ void UnionPagesTest::pagesAndCountsAreThoseOfTheWholeView()
         const QStringList plain = rowsOf(m_db.select(u"SELECT * FROM v_oa_workbill a"_s + where + u" ORDER BY "_s
             + QString(order).replace(u","_s, u", "_s) + u" LIMIT 30 OFFSET %1"_s.arg(std::max(0, offset))));
         QCOMPARE(read, plain);
+        // The same page read from the end.
+        const int left = total - std::max(0, offset);
+        if (left <= 0)
+            continue;
+        const std::optional<RenderedSql> fromEnd
+            = translator.pageFromEnd(view, u"*"_s, condition, order, std::min(30, left), std::max(0, left - 30));
+        QVERIFY(fromEnd);
+        QStringList backward = rowsOf(m_db.select(fromEnd->text, fromEnd->bindings, fromEnd->columns, fromEnd->plan));
+        std::reverse(backward.begin(), backward.end());
+        QCOMPARE(backward, plain);
     }
     const RenderedSql count = translator.count(view, condition);
     QCOMPARE(m_db.scalar(count.text, count.bindings, count.plan).toInt(), total);

@@ -162,6 +162,9 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
     dropView(earlier, "v_oa_notice"); // it reads oa_notice.ownerid
     dropTable(earlier, "ac_dispatchtotal"); // the sums of the commission lines the set already holds
     dropTable(earlier, "st_stockflowtotal"); // the sums of the ledger rows it holds
+    dropTable(earlier, "is_installday"); // the counts of the work orders it holds by day
+    dropTable(earlier, "ir_technicianday"); // and by technician
+    dropTable(earlier, "st_stockflowquarter"); // and those by quarter
     remakeSet(earlier);
     {
         Database set;
@@ -169,9 +172,14 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
         set.exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, staffid, billdate, billstate) VALUES "
                  "(1, 0, 1, '2024-01-05', 1), (2, 0, 1, '2024-01-05', 1), (3, 1, 1, '2024-01-05', 0)"_s);
         set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (1, 'G1', '水泵')"_s);
-        set.exec(u"INSERT INTO st_stockflow (stockflowid, inoutflag, billtype, goodsid, qty, amt, referbilltype, "
-                 "referbillid) VALUES (1, 0, '其它入库', 1, 3, 30, 1, 1), (2, 0, '其它入库', 1, 2, 25, 1, 2), "
-                 "(3, 1, '其它出库', 1, 1, 10, 1, 3)"_s);
+        set.exec(
+            u"INSERT INTO st_stockflow (stockflowid, inoutflag, billtype, goodsid, qty, amt, referbilltype, "
+            "referbillid, billdate) VALUES (1, 0, '其它入库', 1, 3, 30, 1, 1, '2024-05-06'), "
+            "(2, 0, '其它入库', 1, 2, 25, 1, 2, '2024-06-30'), (3, 1, '其它出库', 1, 1, 10, 1, 3, '2024-01-31')"_s);
+        set.exec(u"INSERT INTO is_install (installid, billcode, billdate) VALUES (1, 'AZ1', '2024-01-05 09:00:00'), "
+                 "(2, 'AZ2', '2024-01-05 17:00:00'), (3, 'AZ3', '2024-01-06 08:00:00')"_s);
+        set.exec(u"INSERT INTO ir_techniciandetail (techniciandetailid, installid, technicianid) VALUES (1, 1, 1), "
+                 "(2, 1, 1), (3, 2, 1)"_s);
     }
     const qsizetype logBefore = m_server->errorLogLines().size();
 
@@ -180,7 +188,8 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
         { u"added table aa_customquery"_s, u"added column aa_company.pt_days"_s, u"added index aa_staff_departmentid"_s,
             u"added column aa_department.name_sortkey"_s, u"computed the sort keys of aa_department"_s,
             u"added the starting rows of aa_roletype"_s, u"added column oa_notice.ownerid"_s,
-            u"filled column oa_notice.ownerid"_s, u"summed ac_dispatchtotal"_s, u"summed st_stockflowtotal"_s }) {
+            u"filled column oa_notice.ownerid"_s, u"summed ac_dispatchtotal"_s, u"summed st_stockflowtotal"_s,
+            u"summed is_installday"_s, u"filled ir_technicianday"_s, u"summed st_stockflowquarter"_s }) {
         QVERIFY2(m_server->startOutput().contains(u"帐套【试用帐套】结构更新："_s + change),
             qPrintable(m_server->startOutput()));
     }
@@ -209,6 +218,17 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
                  "billtype || '|' || CAST(sumqty AS INTEGER) || '|' || CAST(sumamt AS INTEGER) || '|' || linecount "
                  "FROM st_stockflowtotal ORDER BY inoutflag"_s),
         (QStringList { u"1|0|0|0|其它入库|5|55|2"_s, u"1|0|0|1|其它出库|1|10|1"_s }));
+    // Its work orders are counted by day, and by technician, each order once for each technician on it.
+    QCOMPARE(column(set, u"SELECT billday || '|' || linecount FROM is_installday ORDER BY billday"_s),
+        (QStringList { u"2024-01-05|2"_s, u"2024-01-06|1"_s }));
+    QCOMPARE(column(set,
+                 u"SELECT technicianid || '|' || kind || '|' || billday || '|' || linecount FROM ir_technicianday"_s),
+        QStringList { u"1|0|2024-01-05|2"_s });
+    // By the quarter of each date as well: the rows have no audit time.
+    QCOMPARE(column(set,
+                 u"SELECT goodsid || '|' || billquarter || '|' || auditquarter || '|' || CAST(inqty AS INTEGER) || "
+                 "'|' || CAST(outamt AS INTEGER) || '|' || linecount FROM st_stockflowquarter ORDER BY billquarter"_s),
+        (QStringList { u"1|2024-01-01||0|10|1"_s, u"1|2024-04-01||5|0|2"_s }));
     const DataSet departments = set.select(u"SELECT name, name_sortkey FROM aa_department ORDER BY departmentid"_s);
     QCOMPARE(departments.rowCount(), 2);
     for (int row = 0; row < departments.rowCount(); ++row)

@@ -1,7 +1,8 @@
-// 库存汇总表 over the ledger's kept sums (st_stockflowtotal): after random runs of postings, reversals and rewritten
-// ledger rows across month ends, the sums are the ledger's rows summed, and the report of every period, by either
-// date, under the conditions the window sends, gives the rows and amounts the ledger itself gives; the sums are read
-// only where they answer the request; writers of one key on PostgreSQL never wait for each other.
+// 库存汇总表 over the ledger's kept sums (st_stockflowtotal, and by quarter st_stockflowquarter): after random runs of
+// postings, reversals and rewritten ledger rows across month ends, the sums are the ledger's rows summed, and the
+// report of every period, by either date, under the conditions the window sends, gives the rows and amounts the ledger
+// itself gives; the sums are read only where they answer the request; writers of one key on PostgreSQL never wait for
+// each other.
 
 #include "FixtureStaff.h"
 #include "PostingInvariants.h"
@@ -41,23 +42,31 @@ QString dayOf(const QDate &day)
     return day.toString(u"yyyy-MM-dd"_s);
 }
 
+// The rows of a statement as "cell|cell|…" lines, the `amounts` columns after the `keys` read as amounts.
+QStringList sumLines(Database &db, const QString &query, int keys, int amounts)
+{
+    const QList<ResultColumn> columns
+        = QList<ResultColumn>(keys) + QList<ResultColumn>(amounts, ResultColumn::amount()) + QList<ResultColumn>(1);
+    const DataSet rows = db.select(query, {}, columns);
+    QStringList lines;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        QStringList cells;
+        for (qsizetype column = 0; column < columns.size(); ++column)
+            cells << cellText(rows.value(row, int(column)));
+        lines << cells.join(u'|');
+    }
+    return lines;
+}
+
 // The ledger's rows summed by the kept sums' key, and the kept sums by it, each as "key|qty|amt|count" lines.
 QStringList ledgerSums(
     Database &db, const QString &source, const QString &qty, const QString &amt, const QString &count)
 {
-    const DataSet rows = db.select(u"SELECT goodsid, coalesce(storeid, 0), typeflag1, inoutflag, billtype, sum(%2), "
-                                   "sum(%3), sum(%4) FROM %1 GROUP BY goodsid, storeid, typeflag1, inoutflag, "
-                                   "billtype HAVING sum(%4) <> 0 OR sum(%2) <> 0 OR sum(%3) <> 0 "
-                                   "ORDER BY 1, 2, 3, 4, 5"_s.arg(source, qty, amt, count),
-        {}, { {}, {}, {}, {}, {}, ResultColumn::amount(), ResultColumn::amount(), {} });
-    QStringList lines;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < 8; ++column)
-            cells << cellText(rows.value(row, column));
-        lines << cells.join(u'|');
-    }
-    return lines;
+    return sumLines(db,
+        u"SELECT goodsid, coalesce(storeid, 0), typeflag1, inoutflag, billtype, sum(%2), sum(%3), sum(%4) FROM %1 "
+        "GROUP BY goodsid, storeid, typeflag1, inoutflag, billtype HAVING sum(%4) <> 0 OR sum(%2) <> 0 OR "
+        "sum(%3) <> 0 ORDER BY 1, 2, 3, 4, 5"_s.arg(source, qty, amt, count),
+        5, 2);
 }
 
 QStringList keptSums(Database &db)
@@ -69,6 +78,38 @@ QStringList summedLedger(Database &db)
 {
     return ledgerSums(db, u"st_stockflow"_s, u"qty"_s, u"amt"_s, u"1"_s);
 }
+
+// "year/quarter" of a day or time (its quarter's first day, as the quarterly sums hold it, gives the same), '' for
+// none.
+QString quarterNumber(const QString &day)
+{
+    return u"coalesce(substr(%1, 1, 4) || '/' || ((CAST(substr(%1, 6, 2) AS INTEGER) + 2) / 3), '')"_s.arg(day);
+}
+
+// The ledger's receipts and issues summed by the quarterly sums' key, and those sums by it, as
+// "key|in qty|in amt|out qty|out amt|count" lines.
+QStringList keptQuarters(Database &db)
+{
+    return sumLines(db,
+        u"SELECT goodsid, coalesce(storeid, 0), typeflag1, %1, %2, sum(inqty), sum(inamt), sum(outqty), sum(outamt), "
+        "sum(linecount) FROM st_stockflowquarter WHERE billquarter = '' OR substr(billquarter, 9, 2) = '01' AND "
+        "substr(billquarter, 6, 2) IN ('01', '04', '07', '10') GROUP BY 1, 2, 3, 4, 5 HAVING sum(linecount) <> 0 OR "
+        "sum(inqty) <> 0 OR sum(inamt) <> 0 OR sum(outqty) <> 0 OR sum(outamt) <> 0 ORDER BY 1, 2, 3, 4, 5"_s.arg(
+            u"CASE billquarter WHEN '' THEN '' ELSE %1 END"_s.arg(quarterNumber(u"billquarter"_s)),
+            u"CASE auditquarter WHEN '' THEN '' ELSE %1 END"_s.arg(quarterNumber(u"auditquarter"_s))),
+        5, 4);
+}
+
+QStringList quarteredLedger(Database &db)
+{
+    return sumLines(db,
+        u"SELECT goodsid, coalesce(storeid, 0), typeflag1, %1, %2, sum(qty * (1 - inoutflag)), "
+        "sum(amt * (1 - inoutflag)), sum(qty * inoutflag), sum(amt * inoutflag), count(*) FROM st_stockflow "
+        "GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5"_s.arg(
+            quarterNumber(u"billdate"_s), quarterNumber(u"empdate"_s)),
+        5, 4);
+}
+
 }
 
 using namespace StockBalanceTesting;
@@ -222,9 +263,14 @@ void StockBalancesTest::randomStep(QRandomGenerator &random)
 void StockBalancesTest::compareReports()
 {
     // Periods early and late in the run, across month ends, of one day, before and after every row, one whose last
-    // day comes before its first, and the last days, when the postings are audited.
+    // day comes before its first, and the last days, when the postings are audited; from and to days inside a
+    // month, on its first or last day, across the turn of a quarter, and holding whole quarters.
     const QDate today = QDate::currentDate();
     const std::pair<QString, QString> periods[] = { { u"2025-12-01"_s, u"2025-12-31"_s },
+        { u"2025-12-15"_s, u"2026-01-20"_s }, { u"2025-11-30"_s, u"2026-01-01"_s },
+        { u"2025-12-31"_s, u"2026-03-31"_s }, { u"2025-10-01"_s, u"2026-03-31"_s },
+        { u"2025-10-02"_s, u"2026-04-01"_s }, { u"2025-07-01"_s, u"2026-02-10"_s },
+        { u"2026-01-01"_s, u"2026-01-31"_s }, { u"2026-01-10"_s, u"2026-01-10"_s },
         { u"2026-01-15"_s, u"2026-02-14"_s }, { u"2026-02-28"_s, u"2026-03-01"_s },
         { u"2026-03-01"_s, u"2026-03-31"_s }, { u"2026-03-31"_s, u"2026-03-31"_s },
         { u"2025-01-01"_s, u"2025-06-30"_s }, { u"2026-04-01"_s, u"2027-12-31"_s },
@@ -262,6 +308,7 @@ void StockBalancesTest::sumsAnswerAsTheLedgerAfterRandomRuns()
     for (int step = 1; step <= 150; ++step) {
         randomStep(random);
         QCOMPARE(keptSums(*m_set), summedLedger(*m_set));
+        QCOMPARE(keptQuarters(*m_set), quarteredLedger(*m_set));
         if (step % 50 == 0) {
             compareReports();
             if (QTest::currentTestFailed())
@@ -279,22 +326,33 @@ void StockBalancesTest::sumsAreReadOnlyWhereTheyAnswer_data()
     QTest::addColumn<QString>("where2");
     QTest::addColumn<int>("timePoint");
     QTest::addColumn<bool>("fromSums");
+    QTest::addColumn<bool>("fromQuarters");
 
     const QString late = u"2027-01-01"_s;
-    QTest::newRow("a late period, good stock") << late << QString() << u" and a.typeflag1=0"_s << 0 << true;
-    QTest::newRow("by audit date") << late << QString() << u" and a.typeflag1=0"_s << 1 << true;
+    const QString early = u"2000-01-01"_s;
+    const QString movements
+        = u" and (a.storeid=%1 or a.storeid is null) and a.typeflag1=0 and ( billtype='其它入库')"_s.arg(mainStore);
+    QTest::newRow("a late period, good stock") << late << QString() << u" and a.typeflag1=0"_s << 0 << true << false;
+    QTest::newRow("by audit date") << late << QString() << u" and a.typeflag1=0"_s << 1 << true << false;
     QTest::newRow("store, movements and goods")
-        << late << u" and a.tablecode like '%KM%'"_s
-        << u" and (a.storeid=%1 or a.storeid is null) and a.typeflag1=0 and ( billtype='其它入库')"_s.arg(mainStore)
-        << 0 << true;
-    QTest::newRow("an early period") << u"2000-01-01"_s << QString() << u" and a.typeflag1=0"_s << 0 << false;
+        << late << u" and a.tablecode like '%KM%'"_s << movements << 0 << true << false;
+    QTest::newRow("an early period") << early << QString() << u" and a.typeflag1=0"_s << 0 << false << true;
+    QTest::newRow("an early period by audit date")
+        << early << QString() << u" and a.typeflag1=0"_s << 1 << false << true;
+    QTest::newRow("an early period, store and goods")
+        << early << u" and a.tablecode like '%KM%'"_s
+        << u" and (a.storeid=%1 or a.storeid is null) and a.typeflag1=0"_s.arg(mainStore) << 0 << false << true;
+    // The quarters' sums are not kept by movement.
+    QTest::newRow("an early period, chosen movements") << early << QString() << movements << 0 << false << false;
     QTest::newRow("a condition on the rows' dates")
-        << late << QString() << u" and a.typeflag1=0 and a.billdate>='2026-01-01'"_s << 0 << false;
+        << late << QString() << u" and a.typeflag1=0 and a.billdate>='2026-01-01'"_s << 0 << false << false;
     QTest::newRow("a condition on the rows' people")
-        << late << QString() << u" and a.typeflag1=0 and a.opid is null"_s << 1 << false;
+        << late << QString() << u" and a.typeflag1=0 and a.opid is null"_s << 1 << false << false;
+    QTest::newRow("an early period, a condition on the rows' people")
+        << early << QString() << u" and a.typeflag1=0 and a.opid is null"_s << 1 << false << false;
 }
 
-// A sum kept for goods without rows shows where the report reads the sums.
+// Sums kept for goods without rows, all-time and for a quarter inside the period, show which sums the report reads.
 void StockBalancesTest::sumsAreReadOnlyWhereTheyAnswer()
 {
     QFETCH(QString, first);
@@ -302,6 +360,7 @@ void StockBalancesTest::sumsAreReadOnlyWhereTheyAnswer()
     QFETCH(QString, where2);
     QFETCH(int, timePoint);
     QFETCH(bool, fromSums);
+    QFETCH(bool, fromQuarters);
     Database &db = *m_set;
     db.exec(u"INSERT INTO st_stockflow (stockflowid, inoutflag, billtype, typeflag1, goodsid, billdate, empdate, "
             "referbilltype, referbillid) VALUES (?, 0, '其它入库', 0, ?, '2026-06-01', '2026-06-01 10:00:00', 9, 1)"_s,
@@ -309,13 +368,18 @@ void StockBalancesTest::sumsAreReadOnlyWhereTheyAnswer()
     db.exec(u"INSERT INTO st_stockflowtotal (goodsid, storeid, typeflag1, inoutflag, billtype, sumqty, sumamt, "
             "linecount) VALUES (?, ?, 0, 0, '其它入库', ?, ?, 1)"_s,
         { markedGoods, mainStore, balanceAmount(1), balanceAmount(5) });
+    db.exec(u"INSERT INTO st_stockflowquarter (goodsid, storeid, typeflag1, billquarter, auditquarter, inqty, inamt, "
+            "linecount) VALUES (?, ?, 0, '2026-04-01', '2026-04-01', ?, ?, 1)"_s,
+        { markedGoods, mainStore, balanceAmount(2), balanceAmount(7) });
     const auto restore = qScopeGuard([&db] {
         db.exec(u"DELETE FROM st_stockflowtotal WHERE goodsid = ?"_s, { markedGoods });
+        db.exec(u"DELETE FROM st_stockflowquarter WHERE goodsid = ?"_s, { markedGoods });
         db.exec(u"DELETE FROM st_stockflow WHERE stockflowid = ?"_s, { markRow });
     });
     const QStringList rows = fieldLines(summary(first, u"2027-12-31"_s, where, where2, timePoint), summaryFields);
-    const QString marked = u"%1|KM7939|1|5|0|0|0|0|1|5"_s.arg(markedGoods);
-    QCOMPARE(rows.contains(marked), fromSums);
+    QCOMPARE(rows.contains(u"%1|KM7939|1|5|0|0|0|0|1|5"_s.arg(markedGoods)), fromSums);
+    // A quarter inside the period counts to its receipts.
+    QCOMPARE(rows.contains(u"%1|KM7939|0|0|2|7|0|0|2|7"_s.arg(markedGoods)), fromQuarters);
 }
 
 // Two sessions write rows of the same key at once: neither waits for the other's commit, and the sums hold what both
@@ -350,6 +414,7 @@ void StockBalancesTest::writersOfOneKeyNeverWait()
                  .toInt(),
         2);
     QCOMPARE(keptSums(*m_set), summedLedger(*m_set));
+    QCOMPARE(keptQuarters(*m_set), quarteredLedger(*m_set));
 }
 
 VELTRA_TEST_CLASS(StockBalancesTest)

@@ -12,10 +12,12 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 // The count of rights changes only ever grows (sessions compare it with the count they read their rights at), and
 // the counts of directories and the sums of commission lines follow their rows as the database writes them
-// (xt_rowcount, ac_dispatchtotal, st_stockflowtotal), and the counts of the pickers' lines (xt_linecount), so all are
-// kept like the settings: never cleared nor copied from another set.
+// (xt_rowcount, ac_dispatchtotal, st_stockflowtotal, st_stockflowquarter), and the counts of the pickers' lines
+// (xt_linecount) and of the work orders by day (is_installday, rp_repairday, ir_technicianday), so all are kept like
+// the settings: never cleared nor copied from another set.
 const QStringList settings = { u"xt_accountset"_s, u"xt_billconfig"_s, u"xt_tablekey"_s, u"xt_rightsstamp"_s,
-    u"xt_rowcount"_s, u"ac_dispatchtotal"_s, u"st_stockflowtotal"_s, u"xt_linecount"_s };
+    u"xt_rowcount"_s, u"ac_dispatchtotal"_s, u"st_stockflowtotal"_s, u"st_stockflowquarter"_s, u"xt_linecount"_s,
+    u"is_installday"_s, u"rp_repairday"_s, u"ir_technicianday"_s };
 const QStringList business = { u"xt_log"_s, u"xt_billcounter"_s, u"ss_integraldetail"_s, u"pi_pic"_s, u"oa_sharedoc"_s,
     u"oa_notice"_s, u"oa_sms"_s, u"oa_note"_s, u"oa_study"_s, u"oa_callboard"_s };
 

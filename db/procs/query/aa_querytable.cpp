@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -70,7 +72,26 @@ void Procedures::aa_querytable::body(Context &call)
     RenderedSql rows;
     if (mode == 1) {
         const int size = pageSize(db);
-        rows = translator.select(table, fields, condition, order, size, (qMax(call.in<"@page">(), 1) - 1) * size);
+        const qint64 offset = qint64(qMax(call.in<"@page">(), 1) - 1) * size;
+        // A page far from the start of a list that can be read from its end, and nearer the end than the start, is
+        // read from the end: the rows before it are not read.
+        constexpr qint64 farFromStart = 1000;
+        if (offset >= farFromStart && offset <= std::numeric_limits<int>::max() && translator.readsFromEnd(table)) {
+            RenderedSql counting = translator.count(table, condition);
+            LineSearches::resolve(db, counting);
+            const qint64 counts = db.scalar(counting.text, counting.bindings, counting.plan).toLongLong();
+            if (offset * 2 > counts) {
+                const qint64 left = std::max<qint64>(0, counts - offset);
+                if (std::optional<RenderedSql> page = translator.pageFromEnd(table, fields, condition, order,
+                        int(std::min<qint64>(size, left)), int(std::max<qint64>(0, left - size)))) {
+                    LineSearches::resolve(db, *page);
+                    call.setRows(reversed(db.select(page->text, page->bindings, page->columns, page->plan)));
+                    return;
+                }
+            }
+        }
+        rows = translator.select(
+            table, fields, condition, order, size, int(std::min<qint64>(offset, std::numeric_limits<int>::max())));
     } else {
         rows = translator.select(table, fields, condition, order);
     }

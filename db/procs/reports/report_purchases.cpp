@@ -184,8 +184,9 @@ DataSet monthsByGoods(Database &db, const Caller &caller, const ReportRequest &r
     QStringList figures { u"s.qty"_s, u"s.amt"_s };
     for (int month = 1; month <= 12; ++month) {
         for (const char *field : { "qty", "amt" }) {
-            sums << u"coalesce(sum(CASE WHEN m.month = %2 THEN m.%1 ELSE 0 END), 0) AS %1%2"_s.arg(QLatin1String(field))
-                        .arg(month);
+            // Only the rows of its month move a month's sum (not a zero from each of the others).
+            sums
+                << u"coalesce(sum(m.%1) FILTER (WHERE m.month = %2), 0) AS %1%2"_s.arg(QLatin1String(field)).arg(month);
             figures << u"s.%1%2"_s.arg(QLatin1String(field)).arg(month);
         }
     }

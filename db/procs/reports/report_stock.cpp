@@ -93,6 +93,17 @@ bool fewerRowsFrom(Database &db, const QString &column, const QString &first)
     return earliest.isValid() && latest.isValid() && from.isValid() && from.daysTo(latest) < earliest.daysTo(from);
 }
 
+// The first day of the quarter of the day `day` ("yyyy-MM-dd"), as the ledger's quarterly sums name their quarters.
+QDate quarterOf(const QDate &day)
+{
+    return QDate(day.year(), (day.month() - 1) / 3 * 3 + 1, 1);
+}
+
+QString dayOf(const QDate &day)
+{
+    return day.toString(Qt::ISODate);
+}
+
 // Report 0, 库存汇总表: per goods item (where: alias a the goods) the ledger rows (where2: alias a the row) before
 // the first day (期初, signed), from the first to the last day (收入 and 发出) and the closing 期末 = 期初 + 收入 −
 // 发出, quantity and amount. Goods whose figures are all zero are left out.
@@ -110,6 +121,11 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
     std::optional<SqlFragmentTranslator::ScopedSource> sums;
     try {
         sums = scoped(db, caller, u"st_stockflowtotal a"_s, { request.condition2 });
+    } catch (const FragmentRefused &) {
+    }
+    std::optional<SqlFragmentTranslator::ScopedSource> quarters;
+    try {
+        quarters = scoped(db, caller, u"st_stockflowquarter a"_s, { request.condition2 });
     } catch (const FragmentRefused &) {
     }
 
@@ -164,6 +180,60 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
         ofTheGoods(sql);
         sql.add(u") a GROUP BY a.goodsid) t ON t.goodsid = k.goodsid WHERE k.sq - coalesce(t.sq, 0) <> 0 OR "
                 "k.sa - coalesce(t.sa, 0) <> 0 OR coalesce(t.moved, 0) <> 0"_s);
+    } else if (const QDate firstDay = QDate::fromString(first, Qt::ISODate);
+               quarters && firstDay.isValid() && QDate::fromString(last, Qt::ISODate).isValid()) {
+        // An early period: the sums of the quarters before the first day's (opening) and of those wholly inside
+        // the period (receipts and issues) with the ledger's rows of the rest: from the first day's quarter up to
+        // the first whole quarter inside, and from the end of the last one up to the day after the last. Rows
+        // without the date are in no quarter and in no figure.
+        const QString quarterColumn = request.option1 == 0 ? u"a.billquarter"_s : u"a.auditquarter"_s;
+        const QDate lastDay = QDate::fromString(last, Qt::ISODate);
+        const QString openingEnd = dayOf(quarterOf(firstDay));
+        const QString insideFrom = firstDay == quarterOf(firstDay) ? first : dayOf(quarterOf(firstDay).addMonths(3));
+        const QString insideEnd = qMax(insideFrom, dayOf(quarterOf(lastDay)));
+        // Per goods item, of its quarters' sums (early: of a quarter before the first day's) and of its rows (early:
+        // before the first day), the opening (early) and the receipts and issues (the others); each part summed
+        // apart, then joined to the goods (a goods item may have either).
+        const QString sumsFigures = u"SELECT r.goodsid, sum(r.inqty - r.outqty) FILTER (WHERE r.early = 1) AS oq, "
+                                    "sum(r.inamt - r.outamt) FILTER (WHERE r.early = 1) AS oa, "
+                                    "sum(r.inqty) FILTER (WHERE r.early = 0) AS iq, "
+                                    "sum(r.inamt) FILTER (WHERE r.early = 0) AS ia, "
+                                    "sum(r.outqty) FILTER (WHERE r.early = 0) AS xq, "
+                                    "sum(r.outamt) FILTER (WHERE r.early = 0) AS xa FROM (SELECT a.goodsid, a.inqty, "
+                                    "a.inamt, a.outqty, a.outamt, "_s;
+        const QString rowsFigures
+            = u"SELECT r.goodsid, sum(CASE r.inoutflag WHEN 0 THEN r.qty ELSE -r.qty END) FILTER (WHERE r.early = 1) "
+              "AS oq, sum(CASE r.inoutflag WHEN 0 THEN r.amt ELSE -r.amt END) FILTER (WHERE r.early = 1) AS oa, "
+              "sum(r.qty) FILTER (WHERE r.early = 0 AND r.inoutflag = 0) AS iq, "
+              "sum(r.amt) FILTER (WHERE r.early = 0 AND r.inoutflag = 0) AS ia, "
+              "sum(r.qty) FILTER (WHERE r.early = 0 AND r.inoutflag <> 0) AS xq, "
+              "sum(r.amt) FILTER (WHERE r.early = 0 AND r.inoutflag <> 0) AS xa FROM (SELECT a.goodsid, a.inoutflag, "
+              "a.qty, a.amt, "_s;
+        const auto both
+            = [](const QString &figure) { return u"(coalesce(k.%1, 0) + coalesce(t.%1, 0))"_s.arg(figure); };
+        sql.add(u") g JOIN (SELECT i.goodsid, %1 AS qc_qty, %2 AS qc_amt, %3 AS in_qty, "
+                "%4 AS in_amt, %5 AS out_qty, %6 AS out_amt, %1 + %3 - %5 AS qm_qty, %2 + %4 - %6 AS qm_amt FROM "
+                "aa_goods i "
+                "LEFT JOIN ("_s.arg(
+                    both(u"oq"_s), both(u"oa"_s), both(u"iq"_s), both(u"ia"_s), both(u"xq"_s), both(u"xa"_s))
+                   + sumsFigures + u"CASE WHEN %1 < ? THEN 1 ELSE 0 END AS early FROM "_s.arg(quarterColumn),
+               { openingEnd })
+            .add(quarters->from)
+            .add(u" WHERE (%1 <> '' AND %1 < ? OR %1 >= ? AND %1 < ?)"_s.arg(quarterColumn),
+                { openingEnd, insideFrom, insideEnd })
+            .add(andWhere(quarters->where), quarters->where.bindings);
+        ofTheGoods(sql);
+        sql.add(u") r GROUP BY r.goodsid) k ON k.goodsid = i.goodsid LEFT JOIN ("_s + rowsFigures
+                   + u"CASE WHEN %1 < ? THEN 1 ELSE 0 END AS early FROM "_s.arg(timeColumn),
+               { first })
+            .add(ledger.from)
+            .add(u" WHERE (%1 >= ? AND %1 < ? OR %1 >= ? AND %1 < ?)"_s.arg(timeColumn),
+                { openingEnd, qMin(insideFrom, last), insideEnd, last })
+            .add(andWhere(ledger.where), ledger.where.bindings);
+        ofTheGoods(sql);
+        // Left out: an opening of nothing and no movement (quantities and amounts are never negative).
+        sql.add(u") r GROUP BY r.goodsid) t ON t.goodsid = i.goodsid WHERE %1 <> 0 OR %2 <> 0 OR %3 + %4 + %5 + %6 "
+                "<> 0"_s.arg(both(u"oq"_s), both(u"oa"_s), both(u"iq"_s), both(u"ia"_s), both(u"xq"_s), both(u"xa"_s)));
     } else {
         // Each row once: its signed quantity and amount, whether it lies before the first day (early) or from the
         // first day up to the day after the last (inside); the figures are sums of products of these, and every row
