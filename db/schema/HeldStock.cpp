@@ -245,8 +245,8 @@ Table heldStockTable()
         QStringList lines;
         for (const BillLines &kind : occupiers)
             lines.append(heldLines(kind));
-        return u"(goodsid, storeid, qty, linecount) SELECT goodsid, storeid, sum(qty), count(*) FROM (%1) held "
-               "GROUP BY goodsid, storeid"_s.arg(lines.join(u" UNION ALL "_s))
+        return u"INSERT INTO %1 (goodsid, storeid, qty, linecount) SELECT goodsid, storeid, sum(qty), count(*) "
+               "FROM (%2) held GROUP BY goodsid, storeid"_s.arg(QLatin1String(heldStock), lines.join(u" UNION ALL "_s))
                    .toStdString();
     }();
     // On PostgreSQL a key holds as many rows as writers wrote it at once; their sum is its total.
@@ -261,7 +261,7 @@ Table heldStockTable()
             { "linecount", false, true, false, false, "linecount = 0" } } };
     // Read where the stock of the places is.
     table.access.read = lookupReaders();
-    table.startingRows = filled.c_str();
+    table.filledBy = filled.c_str();
     table.keepingTriggers = keepingTriggers;
     return table;
 }
