@@ -31,16 +31,17 @@ QString dayFromToday(const Database &set, const QString &offset)
 
 // Repair orders, one in a hundred waiting for dispatch with an appointment around today; purchase orders of five
 // lines each, audited, expected from five years ago to a year ahead, one line in a hundred not all arrived; open items,
-// one in a hundred still open; a stock place per goods item in two stores, one in a hundred below its minimum.
+// one in a hundred still open; a stock place per goods item in two stores, one in a hundred below its minimum, one in
+// fifty held back by an open bill.
 void fillReminders(const ServerProcess &server, int count)
 {
     // The bench's rows have ids from 10,000,001 on, beside the sample set's.
     constexpr int base = 10000000;
     Database set;
     set.open(server.sampleAccountSet());
-    for (const char *table :
-        { "rp_repair:repairid", "pp_orderdetail:orderdetailid", "pp_order:orderid", "ac_counteract:counteractid",
-            "aa_partstore:partstoreid", "aa_goods:goodsid", "aa_store:storeid", "aa_company:companyid" }) {
+    for (const char *table : { "rp_repair:repairid", "pp_orderdetail:orderdetailid", "pp_order:orderid",
+             "ac_counteract:counteractid", "st_inoutdetail:inoutdetailid", "st_inout:inoutid",
+             "aa_partstore:partstoreid", "aa_goods:goodsid", "aa_store:storeid", "aa_company:companyid" }) {
         const QStringList parts = QString::fromLatin1(table).split(u':');
         set.exec(u"DELETE FROM %1 WHERE %2 > ?"_s.arg(parts.at(0), parts.at(1)), { base });
     }
@@ -97,6 +98,15 @@ void fillReminders(const ServerProcess &server, int count)
               "CASE WHEN i % 100 = 50 THEN 4 * %1 ELSE 0 END FROM n"_s.arg(unit, id)
                   .arg(base),
         { goods * 2 });
+    // A pending out bill holds one of every fifty places back, half of those below their minimum among them.
+    set.exec(
+        u"INSERT INTO st_inout (inoutid, billcode, billdate, billstate, billtype) VALUES (?, 'CK压测', %1, 0, 1)"_s.arg(
+            u"substr(%1, 1, 10)"_s.arg(dayFromToday(set, u"0"_s))),
+        { base + 1 });
+    timedExec(set, "held-back lines",
+        u"INSERT INTO st_inoutdetail (inoutdetailid, inoutid, goodsid, qty, storeid) "_s + series
+            + u"SELECT %2, %3 + 1, %3 + 25 * i, %1, %3 + 1 FROM n"_s.arg(unit, id).arg(base),
+        { goods * 2 / 50 });
     if (set.dialect() == SqlDialect::PostgreSQL)
         remakeRowUpkeep(set);
     transaction.commit();

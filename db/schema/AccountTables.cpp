@@ -1,4 +1,5 @@
 #include "AccountTableParts.h"
+#include "HeldStock.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -66,6 +67,7 @@ std::vector<Table> accountTables()
              moneyLedgerTables, partnerTables, roadSubsidyTables, telephoneTables, workBillCountTables })
         for (Table &table : part())
             tables.push_back(std::move(table));
+    tables.push_back(heldStockTable());
     return tables;
 }
 

@@ -125,15 +125,7 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
                 keyValuesOf(totals, keys, rows, true), sums.each(sign + u"sum(%1) AS %2, "_s, rows, QString()), sign,
                 rows, counted.isEmpty() ? QString() : u" WHERE "_s + counted, keyValuesOf(totals, keys, rows));
         };
-        const auto fold = [&](const QString &change) {
-            return u"WITH changes AS (%1), folded AS (DELETE FROM %2 WHERE ctid = ANY (ARRAY(SELECT ctid FROM %2 "
-                   "WHERE (%3) IN (SELECT %3 FROM changes) FOR UPDATE SKIP LOCKED)) RETURNING %3, %4linecount) "
-                   "INSERT INTO %2 (%3, %4linecount) SELECT %3, %5sum(linecount) FROM (SELECT %3, %4linecount "
-                   "FROM folded UNION ALL SELECT %3, %4linecount FROM changes) kept GROUP BY %3 "
-                   "HAVING sum(linecount) <> 0%6"_s.arg(change, name, keyList, sumList,
-                       eachOf(sums.sums, u"sum(%1), "_s, QString()),
-                       eachOf(sums.sums, u" OR sum(%1) <> 0"_s, QString()));
-        };
+        const auto fold = [&](const QString &change) { return postgresFoldTotals(name, keyList, sums.sums, change); };
         statements << postgresChangeFunction(name + u"_keep"_s, fold(changes(u"added"_s, QString())),
             fold(changes(u"removed"_s, u"-"_s)),
             fold(changes(u"added"_s, QString()) + u" UNION ALL "_s + changes(u"removed"_s, u"-"_s)))
@@ -192,6 +184,17 @@ QStringList SchemaDdl::keptTotalsTriggers(const Table &table, SqlDialect dialect
                << u"CREATE TRIGGER %1_keep_update AFTER UPDATE ON %2 WHEN %3 BEGIN %4 %5 END"_s.arg(
                       name, source, changed.join(u" OR "_s), add(u"OLD"_s, u"-"_s), add(u"NEW"_s, QString()));
     return statements;
+}
+
+QString SchemaDdl::postgresFoldTotals(
+    const QString &table, const QString &keys, const QStringList &sums, const QString &changes)
+{
+    return u"WITH changes AS (%1), folded AS (DELETE FROM %2 WHERE ctid = ANY (ARRAY(SELECT ctid FROM %2 "
+           "WHERE (%3) IN (SELECT %3 FROM changes) FOR UPDATE SKIP LOCKED)) RETURNING %3, %4linecount) "
+           "INSERT INTO %2 (%3, %4linecount) SELECT %3, %5sum(linecount) FROM (SELECT %3, %4linecount "
+           "FROM folded UNION ALL SELECT %3, %4linecount FROM changes) kept GROUP BY %3 "
+           "HAVING sum(linecount) <> 0%6"_s.arg(changes, table, keys, eachOf(sums, u"%1, "_s, QString()),
+               eachOf(sums, u"sum(%1), "_s, QString()), eachOf(sums, u" OR sum(%1) <> 0"_s, QString()));
 }
 
 QString SchemaDdl::fillKeptTotals(const Table &table)

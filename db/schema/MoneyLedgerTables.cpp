@@ -30,9 +30,13 @@ std::vector<Table> moneyLedgerTables()
                 { "warndate", Date },
                 { "remark", Text },
             },
-            // The ageing reads each partner's open items in this order, from the index alone.
+            // The ageing reads each partner's open items in this order, from the index alone; the due reminders
+            // read the open items falling due, scattered among the others, from theirs.
             { { "chargetype, referbillid", true }, { "companyid, billtype, billdate, totalamt, referamt" },
-                { .columns = "billtype, warndate", .where = "totalamt <> referamt" } },
+                { .columns = "billtype, warndate",
+                    .where = "totalamt <> referamt",
+                    .include = "counteractid, companyid, chargetype, referbillid, billcode, billdate, departmentid, "
+                               "opid, totalamt, referamt, remark" } },
             nullptr,
             { .read = partnerBalanceReaders(),
                 .update = Grant::right({ u"2001304"_s }),

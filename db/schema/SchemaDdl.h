@@ -108,6 +108,10 @@ QStringList rowWriteTriggers(const QString &table, const QString &columns, const
 QStringList keptTotalsTriggers(const SchemaDeclaration::Table &table, SqlDialect dialect);
 // The statement that fills such a table from the rows its source holds.
 QString fillKeptTotals(const SchemaDeclaration::Table &table);
+// On PostgreSQL, the statement that adds `changes` (a query of the columns `keys`, each of `sums` and "linecount") to
+// the kept totals of `table` by key: the rows of those keys that no other writer holds are taken out and written
+// again with the changes, so that no writer waits for another; a key that sums to nothing and counts no row is gone.
+QString postgresFoldTotals(const QString &table, const QString &keys, const QStringList &sums, const QString &changes);
 
 // Replaces the objects that keep the counts of a view's lines in xt_linecount (View::linesKept) on every write of
 // its line and head tables; empty for any other view. A count moves only once its row is there.

@@ -1,6 +1,5 @@
 #include "AccountTableParts.h"
-
-#include <span>
+#include "HeldStock.h"
 
 // The stock ledger: the movements of goods per store, the stock they keep and the figures derived from it. Written only
 // by the posting procedures; the generic row methods read them.
@@ -127,97 +126,32 @@ std::vector<Table> stockLedgerTables()
 }
 
 namespace {
-// One kind of open bill that holds stock back until it is passed: its lines (d) with their bill (h), the lines that
-// count, how much each holds and in which store. The detail view lists them and the stock views sum them, so both
-// read the same definitions.
-struct Occupier
-{
-    int kind;
-    const char *name;
-    const char *bill; // the bill's key
-    const char *sources;
-    const char *condition;
-    const char *quantity;
-    const char *store;
-    const char *billDate = "h.billdate";
-};
-
-// Returns (purchase) and issues (sales) hold their whole quantity while pending; once audited, a line that leaves on
-// a delivery holds what no delivery carries yet, since a pending delivery holds its own lines. Sales orders have no
-// store on their lines: they hold stock in the goods' occupying store, none when the goods names none.
-const Occupier occupiers[] = {
-    { 1, "采购退货", "h.purchaseid", "pp_purchasedetail d JOIN pp_purchase h ON h.purchaseid = d.purchaseid",
-        "h.billtype = 1 AND (h.billstate = 0 OR (h.billstate = 1 AND d.pull = 1 AND d.qty <> d.expressqty))",
-        "CASE WHEN h.billstate = 0 THEN d.qty ELSE d.qty - d.expressqty END", "d.storeid" },
-    { 2, "销售订单", "h.orderid",
-        "ss_orderdetail d JOIN ss_order h ON h.orderid = d.orderid JOIN aa_goods g ON g.goodsid = d.goodsid",
-        "h.billstate = 1 AND h.endflag = 0 AND d.useflag = 0 AND d.notqty <> 0", "d.notqty", "nullif(g.storeid, 0)" },
-    { 3, "销售出库", "h.saleid", "ss_saledetail d JOIN ss_sale h ON h.saleid = d.saleid",
-        "h.billtype = 0 AND (h.billstate = 0 OR (h.billstate = 1 AND d.deliver = 1 AND d.qty <> d.expressqty))",
-        "CASE WHEN h.billstate = 0 THEN d.qty ELSE d.qty - d.expressqty END", "d.storeid" },
-    { 4, "其它出库", "h.inoutid", "st_inoutdetail d JOIN st_inout h ON h.inoutid = d.inoutid",
-        "h.billstate = 0 AND h.billtype = 1", "d.qty", "d.storeid" },
-    { 5, "调拨", "h.allotid", "st_allotdetail d JOIN st_allot h ON h.allotid = d.allotid", "h.billstate = 0", "d.qty",
-        "h.outstoreid" },
-    { 6, "盘点", "h.balid", "st_baldetail d JOIN st_bal h ON h.balid = d.balid", "h.billstate = 0 AND d.plqty < 0",
-        "-d.plqty", "h.storeid" },
-    { 7, "废品处理", "h.wastemanageid",
-        "st_wastemanagedetail d JOIN st_wastemanage h ON h.wastemanageid = d.wastemanageid", "h.billstate = 0", "d.qty",
-        "h.storeid" },
-    { 8, "领用", "h.drawid", "st_drawdetail d JOIN st_draw h ON h.drawid = d.drawid", "h.billstate = 0", "d.qty",
-        "h.outstoreid" },
-    // Work orders are dated with their registration time.
-    { 9, "安装", "h.installid", "ir_goodsdetail d JOIN is_install h ON h.installid = d.installid",
-        "h.billstate = 0 AND d.outbuy = 0", "d.qty", "d.goodstoreid", "substr(h.billdate, 1, 10)" },
-    { 10, "维修", "h.repairid", "ir_goodsdetail d JOIN rp_repair h ON h.repairid = d.repairid",
-        "h.billstate = 0 AND d.outbuy = 0", "d.qty", "d.goodstoreid", "substr(h.billdate, 1, 10)" },
-    { 11, "配送送货", "h.expressid", "ex_expressdetail d JOIN ex_express h ON h.expressid = d.expressid",
-        "h.billstate = 0 AND h.billtype = 0 AND d.outinflag = 1", "d.qty", "d.storeid" },
-};
-
 // Every occupying line: kind, bill, kind name, bill code, goods, store, quantity, bill date.
 std::string occupiedLines()
 {
     std::string select;
-    for (const Occupier &o : occupiers) {
+    for (const BillLines &o : occupyingLines()) {
         if (!select.empty())
             select += " UNION ALL ";
-        select += "SELECT " + std::to_string(o.kind) + " AS kind, " + o.bill + " AS billid, '" + o.name
+        select += "SELECT " + std::to_string(o.kind) + " AS kind, " + o.bill() + " AS billid, '" + o.name
             + "' AS kindname, h.billcode AS billcode, d.goodsid AS goodsid, " + o.store + " AS storeid, " + o.quantity
-            + " AS qty, " + o.billDate + " AS billdate FROM " + o.sources + " WHERE " + o.condition;
+            + " AS qty, " + o.billDate + " AS billdate FROM " + o.sources() + " WHERE " + o.condition;
     }
     return select;
-}
-
-// The sum of what lines of these kinds count for the goods `goods` (in the store `store`, unless null): one sum per
-// kind, each served by the goods index of its lines.
-std::string sumOfKinds(std::span<const Occupier> kinds, const char *goods, const char *store = nullptr)
-{
-    std::string sum = "(";
-    for (const Occupier &o : kinds) {
-        if (sum.size() > 1)
-            sum += " + ";
-        sum += std::string("coalesce((SELECT sum(") + o.quantity + ") FROM " + o.sources + " WHERE d.goodsid = " + goods
-            + " AND " + o.condition;
-        if (store)
-            sum += std::string(" AND ") + o.store + " = " + store;
-        sum += "), 0)";
-    }
-    return sum + ")";
 }
 
 // What the open bills hold of the goods.
 std::string usedStock(const char *goods, const char *store = nullptr)
 {
-    return sumOfKinds(occupiers, goods, store);
+    return sumOfKinds(occupyingLines(), goods, store);
 }
 
 // What is on its way in: open lines of audited purchase orders that are not terminated (kind 1) and received lines
 // still to be pulled in (kind 2). The stock views sum them and the detail view lists them, from these definitions.
-const Occupier inTransitLines[] = {
-    { 1, "采购订单", "h.orderid", "pp_orderdetail d JOIN pp_order h ON h.orderid = d.orderid",
+const BillLines inTransitLines[] = {
+    { 1, "采购订单", "pp_orderdetail", "orderdetailid", "pp_order", "orderid",
         "h.billstate = 1 AND h.endflag = 0 AND d.useflag = 0 AND d.notqty <> 0", "d.notqty", "NULL" },
-    { 2, "采购入库", "h.purchaseid", "pp_purchasedetail d JOIN pp_purchase h ON h.purchaseid = d.purchaseid",
+    { 2, "采购入库", "pp_purchasedetail", "purchasedetailid", "pp_purchase", "purchaseid",
         "h.billstate = 1 AND h.billtype = 0 AND d.pull = 1 AND d.qty <> d.outinqty", "d.qty - d.outinqty",
         "d.storeid" },
 };
@@ -226,12 +160,12 @@ const Occupier inTransitLines[] = {
 std::string inTransitDetail()
 {
     std::string select;
-    for (const Occupier &o : inTransitLines) {
+    for (const BillLines &o : inTransitLines) {
         if (!select.empty())
             select += " UNION ALL ";
-        select += "SELECT " + std::to_string(o.kind) + ", " + o.bill + ", '" + o.name + "', h.billcode, "
+        select += "SELECT " + std::to_string(o.kind) + ", " + o.bill() + ", '" + o.name + "', h.billcode, "
             + (o.kind == 1 ? "h.revdate" : "NULL") + ", d.goodsid, g.tablecode, g.name, g.goodsmodal, u.name, "
-            + o.quantity + ", h.billdate FROM " + o.sources
+            + o.quantity + ", h.billdate FROM " + o.sources()
             + " LEFT JOIN aa_goods g ON g.goodsid = d.goodsid LEFT JOIN aa_unit u ON u.unitid = g.unitid WHERE "
             + o.condition;
     }
@@ -297,7 +231,7 @@ constexpr const char *partStockFrom
     = " FROM aa_partstore p JOIN aa_goods a ON a.goodsid = p.goodsid JOIN aa_store st ON st.storeid = p.storeid "
       "LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid LEFT JOIN aa_unit u ON u.unitid = a.unitid "
       "LEFT JOIN aa_brand b ON b.brandid = a.brandid";
-const std::string partStockSources = ", " + usedStock("p.goodsid", "p.storeid") + partStockFrom;
+const std::string partStockSources = ", " + heldStockIn("p.goodsid", "p.storeid") + partStockFrom;
 // The goods of one store as the store-bound goods picker lists them: the stock there and the goods' cost price.
 const std::string partStockPicked = std::string("SELECT p.partstoreid, p.goodsid, p.storeid, p.stock, t.levelcode, "
                                                 "a.tablecode, a.name, a.namecode, a.providerno, a.producingarea, "

@@ -7,6 +7,7 @@
 #include "TestRegistry.h"
 
 #include <QMap>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
 
@@ -31,6 +32,16 @@ struct Line
     QString qty;
     QString other;
 };
+
+QStringList heldRows(const DataSet &rows)
+{
+    QStringList held;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        held.append(u"%1/%2: %3 x %4"_s.arg(rows.value(r, 0).toString(), rows.value(r, 1).toString(),
+            rows.value(r, 2).value<Money>().toString(), rows.value(r, 3).toString()));
+    }
+    return held;
+}
 } // namespace
 Q_DECLARE_METATYPE(Line)
 
@@ -46,6 +57,7 @@ private Q_SLOTS:
     void billsHoldStockByKind();
     void stockViewsAddUpTheDetail();
     void detailIsShownByTheStockViewsOnly();
+    void keptTotalsFollowEveryWrite();
 
 private:
     // A goods item of its own with a place (stock 0) in every store; its key.
@@ -61,6 +73,10 @@ private:
     // by_usedstock of the goods over all stores, and in each store by both per-store views.
     Money usedOf(int goods);
     Money usedIn(const QString &view, int goods, int store);
+    // The held-back stock by goods item and store as "goods/store: quantity × lines" rows: as kept, and as the
+    // detail view lists the lines.
+    QStringList heldAsKept();
+    QStringList heldAsListed();
 
     std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<RemoteConnection> m_session;
@@ -401,6 +417,216 @@ void OccupiedStockTest::detailIsShownByTheStockViewsOnly()
                  .value(0, 0)
                  .value<Money>(),
         Money::fromInt(2));
+}
+
+QStringList OccupiedStockTest::heldAsKept()
+{
+    return heldRows(m_set->select(u"SELECT goodsid, storeid, sum(qty), sum(linecount) FROM st_heldstock "
+                                  "GROUP BY goodsid, storeid HAVING sum(linecount) <> 0 OR sum(qty) <> 0 "
+                                  "ORDER BY goodsid, storeid"_s,
+        {}, { {}, {}, ResultColumn::amount(), {} }));
+}
+
+QStringList OccupiedStockTest::heldAsListed()
+{
+    return heldRows(m_set->select(u"SELECT goodsid, storeid, sum(qty), count(*) FROM v_st_usestockdetail2 "
+                                  "WHERE goodsid IS NOT NULL AND storeid IS NOT NULL GROUP BY goodsid, storeid "
+                                  "ORDER BY goodsid, storeid"_s,
+        {}, { {}, {}, ResultColumn::amount(), {} }));
+}
+
+void OccupiedStockTest::keptTotalsFollowEveryWrite()
+{
+    // The tables of each kind: bill, its key, lines, their key, the line's flag, its second quantity, the store
+    // named by the bill (else by the line), and the bill's column of `type`.
+    struct Tables
+    {
+        const char *head, *key, *lines, *lineKey, *flag, *other, *headStore, *type;
+    };
+    const QMap<int, Tables> tables {
+        { 1,
+            { "pp_purchase", "purchaseid", "pp_purchasedetail", "purchasedetailid", "pull", "expressqty", nullptr,
+                "billtype" } },
+        { 2, { "ss_order", "orderid", "ss_orderdetail", "orderdetailid", "useflag", "notqty", nullptr, "endflag" } },
+        { 3, { "ss_sale", "saleid", "ss_saledetail", "saledetailid", "deliver", "expressqty", nullptr, "billtype" } },
+        { 4, { "st_inout", "inoutid", "st_inoutdetail", "inoutdetailid", nullptr, nullptr, nullptr, "billtype" } },
+        { 5, { "st_allot", "allotid", "st_allotdetail", "allotdetailid", nullptr, nullptr, "outstoreid", nullptr } },
+        { 6, { "st_bal", "balid", "st_baldetail", "baldetailid", nullptr, "plqty", "storeid", nullptr } },
+        { 7,
+            { "st_wastemanage", "wastemanageid", "st_wastemanagedetail", "wastemanagedetailid", nullptr, nullptr,
+                "storeid", nullptr } },
+        { 8, { "st_draw", "drawid", "st_drawdetail", "drawdetailid", nullptr, nullptr, "outstoreid", nullptr } },
+        { 9, { "is_install", "installid", "ir_goodsdetail", "goodsdetailid", "outbuy", nullptr, nullptr, nullptr } },
+        { 10, { "rp_repair", "repairid", "ir_goodsdetail", "goodsdetailid", "outbuy", nullptr, nullptr, nullptr } },
+        { 11,
+            { "ex_express", "expressid", "ex_expressdetail", "expressdetailid", "outinflag", nullptr, nullptr,
+                "billtype" } },
+    };
+    QList<int> goods;
+    for (int occupying : { branchStore, occupiedMainStore, 0 })
+        goods.append(newGoods(occupying));
+    struct Written
+    {
+        int kind;
+        int bill;
+        QList<int> lines;
+    };
+    QList<Written> bills;
+    QRandomGenerator random(113);
+    const auto amount = [&](int low, int high) {
+        return QVariant::fromValue(*Money::parse(QString::number(low + int(random.bounded(high - low + 1)))));
+    };
+    const auto pick = [&](const auto &list) { return list.at(random.bounded(int(list.size()))); };
+    QStringList steps;
+    QSet<int> kindsWritten;
+    for (int step = 0; step < 400; ++step) {
+        const int action = bills.isEmpty() ? 0 : int(random.bounded(10));
+        const int at = bills.isEmpty() ? 0 : int(random.bounded(int(bills.size())));
+        Written *bill = bills.isEmpty() ? nullptr : &bills[at];
+        const Tables *t = bill ? &*tables.constFind(bill->kind) : nullptr;
+        const int line = bill && !bill->lines.isEmpty() ? pick(bill->lines) : 0;
+        QString what;
+        switch (action) {
+        case 0:
+        case 1: {
+            // A new bill of one line, pending or audited.
+            Line written;
+            written.kind = 1 + int(random.bounded(11));
+            written.state = int(random.bounded(2));
+            written.type = int(random.bounded(2));
+            written.flag = int(random.bounded(2));
+            written.qty = QString::number(1 + random.bounded(9));
+            written.other = written.kind == 6 ? QString::number(int(random.bounded(7)) - 3)
+                                              : QString::number(random.bounded(written.qty.toInt() + 1));
+            const int key = writeBill(written, pick(goods));
+            bills.append({ written.kind, key, { key + 1 } });
+            kindsWritten.insert(written.kind);
+            what = u"wrote bill %1 of kind %2"_s.arg(key).arg(written.kind);
+            break;
+        }
+        case 2:
+            // Audited, reversed, or settled (a work order) and opened again.
+            m_set->exec(u"UPDATE %1 SET billstate = CASE WHEN billstate = 0 THEN 1 ELSE 0 END WHERE %2 = ?"_s.arg(
+                            QLatin1String(t->head), QLatin1String(t->key)),
+                { bill->bill });
+            what = u"moved the state of %1"_s.arg(bill->bill);
+            break;
+        case 3:
+            if (!line)
+                continue;
+            m_set->exec(u"UPDATE %1 SET qty = ?, goodsid = ? WHERE %2 = ?"_s.arg(
+                            QLatin1String(t->lines), QLatin1String(t->lineKey)),
+                { amount(1, 9), pick(goods), line });
+            if (t->flag) {
+                m_set->exec(u"UPDATE %1 SET %2 = 1 - %2 WHERE %3 = ?"_s.arg(
+                                QLatin1String(t->lines), QLatin1String(t->flag), QLatin1String(t->lineKey)),
+                    { line });
+            }
+            if (t->other) {
+                m_set->exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(
+                                QLatin1String(t->lines), QLatin1String(t->other), QLatin1String(t->lineKey)),
+                    { bill->kind == 6 ? amount(-3, 3) : amount(0, 4), line });
+            }
+            if (!t->headStore && bill->kind != 2) {
+                m_set->exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(QLatin1String(t->lines),
+                                bill->kind >= 9 && bill->kind <= 10 ? u"goodstoreid"_s : u"storeid"_s,
+                                QLatin1String(t->lineKey)),
+                    { pick(stores), line });
+            }
+            what = u"changed line %1"_s.arg(line);
+            break;
+        case 4: {
+            // A line moved from another bill of the kind, whose bill is then gone.
+            const auto other = std::find_if(bills.begin(), bills.end(),
+                [&](const Written &w) { return w.kind == bill->kind && w.bill != bill->bill && !w.lines.isEmpty(); });
+            if (other == bills.end())
+                continue;
+            const int moved = other->lines.takeFirst();
+            m_set->exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(
+                            QLatin1String(t->lines), QLatin1String(t->key), QLatin1String(t->lineKey)),
+                { bill->bill, moved });
+            bill->lines.append(moved);
+            what = u"moved line %1 to bill %2"_s.arg(moved).arg(bill->bill);
+            break;
+        }
+        case 5:
+            if (!line)
+                continue;
+            m_set->exec(
+                u"DELETE FROM %1 WHERE %2 = ?"_s.arg(QLatin1String(t->lines), QLatin1String(t->lineKey)), { line });
+            bill->lines.removeOne(line);
+            what = u"deleted line %1"_s.arg(line);
+            break;
+        case 6: {
+            // The lines first, or the bill first (its work-order lines go with it, the others after it).
+            const bool linesFirst = random.bounded(2) == 0;
+            const QString lines = u"DELETE FROM %1 WHERE %2 = ?"_s.arg(QLatin1String(t->lines), QLatin1String(t->key));
+            if (linesFirst)
+                m_set->exec(lines, { bill->bill });
+            m_set->exec(
+                u"DELETE FROM %1 WHERE %2 = ?"_s.arg(QLatin1String(t->head), QLatin1String(t->key)), { bill->bill });
+            if (!linesFirst)
+                m_set->exec(lines, { bill->bill });
+            what = u"deleted bill %1 %2"_s.arg(bill->bill).arg(linesFirst ? u"after its lines"_s : u"first"_s);
+            bills.removeAt(at);
+            break;
+        }
+        case 7:
+            if (t->type) {
+                m_set->exec(u"UPDATE %1 SET %2 = 1 - %2 WHERE %3 = ?"_s.arg(
+                                QLatin1String(t->head), QLatin1String(t->type), QLatin1String(t->key)),
+                    { bill->bill });
+            }
+            if (t->headStore) {
+                m_set->exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(
+                                QLatin1String(t->head), QLatin1String(t->headStore), QLatin1String(t->key)),
+                    { pick(stores), bill->bill });
+            }
+            what = u"changed the type or store of bill %1"_s.arg(bill->bill);
+            break;
+        case 8: {
+            // Two lines written by one statement.
+            const bool lineStore = !t->headStore && bill->kind != 2;
+            const QString store = bill->kind >= 9 && bill->kind <= 10 ? u"goodstoreid"_s : u"storeid"_s;
+            const QString values = lineStore ? u"(?, ?, ?, ?, ?)"_s : u"(?, ?, ?, ?)"_s;
+            QVariantList bound;
+            for (int added = 0; added < 2; ++added) {
+                const int key = m_nextKey++;
+                bound << key << bill->bill << pick(goods) << amount(1, 9);
+                if (lineStore)
+                    bound << pick(stores);
+                bill->lines.append(key);
+            }
+            m_set->exec(
+                u"INSERT INTO %1 (%2, %3, goodsid, qty%4) VALUES %5, %5"_s.arg(QLatin1String(t->lines),
+                    QLatin1String(t->lineKey), QLatin1String(t->key), lineStore ? u", "_s + store : QString(), values),
+                bound);
+            what = u"added two lines to bill %1"_s.arg(bill->bill);
+            break;
+        }
+        default: {
+            // A goods item names another occupying store, or none.
+            const int item = pick(goods);
+            m_set->exec(u"UPDATE aa_goods SET storeid = ? WHERE goodsid = ?"_s,
+                { random.bounded(3) == 0 ? QVariant(0) : QVariant(pick(stores)), item });
+            what = u"moved the occupying store of goods %1"_s.arg(item);
+            break;
+        }
+        }
+        steps.append(what);
+        const QStringList kept = heldAsKept();
+        const QStringList listed = heldAsListed();
+        if (kept != listed) {
+            qWarning().noquote() << steps.join(u"\n"_s);
+            QCOMPARE(kept.join(u"; "_s), listed.join(u"; "_s));
+        }
+    }
+    QCOMPARE(kindsWritten.size(), 11);
+    // The store's view reads the kept totals.
+    for (int item : goods) {
+        for (int s : stores)
+            QCOMPARE(usedIn(u"v_st_partstock"_s, item, s), usedIn(u"v_aa_partstorelist"_s, item, s));
+    }
 }
 
 VELTRA_TEST_CLASS(OccupiedStockTest)

@@ -361,25 +361,35 @@ void RemindersTest::conditionsReadAnIndex_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("index"); // the index that reads the rows, searched by its condition
     QTest::addColumn<bool>("alone"); // on SQLite, the rows are read from that index alone
+    QTest::addColumn<QString>("selected"); // the columns read; none: the rows counted
 
     QTest::newRow("appointments due") << u"v_ex_express"_s << appointments(0, 2)
-                                      << u"ex_express_billstate_startordertime"_s << false;
+                                      << u"ex_express_billstate_startordertime"_s << false << QString();
     QTest::newRow("appointments ended") << u"v_rp_repair"_s << appointments(1, 0)
-                                        << u"rp_repair_billstate_endordertime"_s << false;
+                                        << u"rp_repair_billstate_endordertime"_s << false << QString();
     QTest::newRow("installation appointments due")
-        << u"v_is_install"_s << appointments(0, 0) << u"is_install_billstate_startordertime"_s << false;
+        << u"v_is_install"_s << appointments(0, 0) << u"is_install_billstate_startordertime"_s << false << QString();
     QTest::newRow("order lines not yet arrived")
-        << QString() << dueOrderLines(3) << u"pp_orderdetail_orderid_covering_partial"_s << false;
+        << QString() << dueOrderLines(3) << u"pp_orderdetail_orderid_covering_partial"_s << false << QString();
     QTest::newRow("below the minimum") << u"v_st_partstock"_s << stockLimits(0)
-                                       << u"aa_partstore_minstock_covering_partial"_s << false;
+                                       << u"aa_partstore_minstock_covering_partial"_s << false << QString();
     QTest::newRow("above the maximum") << u"v_st_partstock"_s << stockLimits(1)
-                                       << u"aa_partstore_maxstock_covering_partial"_s << false;
+                                       << u"aa_partstore_maxstock_covering_partial"_s << false << QString();
     QTest::newRow("places below the minimum counted")
-        << u"v_st_partstore_limits"_s << stockLimits(0) << u"aa_partstore_minstock_covering_partial"_s << true;
+        << u"v_st_partstore_limits"_s << stockLimits(0) << u"aa_partstore_minstock_covering_partial"_s << true
+        << QString();
     QTest::newRow("places above the maximum counted")
-        << u"v_st_partstore_limits"_s << stockLimits(1) << u"aa_partstore_maxstock_covering_partial"_s << true;
+        << u"v_st_partstore_limits"_s << stockLimits(1) << u"aa_partstore_maxstock_covering_partial"_s << true
+        << QString();
     QTest::newRow("open items due") << u"v_tx_counteract"_s << dueItems(1, 2)
-                                    << u"ac_counteract_billtype_warndate_partial"_s << false;
+                                    << u"ac_counteract_billtype_warndate_covering_partial"_s << false << QString();
+    QTest::newRow("open items due listed")
+        << u"v_tx_counteract"_s << dueItems(0, 2) << u"ac_counteract_billtype_warndate_covering_partial"_s << true
+        << u"a.counteractid, a.chargetype, a.referbillid, a.by_billtype, a.billcode, a.billdate, a.by_department, "
+           "a.by_op, a.by_company, a.totalamt, a.referamt, a.by_shouldamt, a.warndate, a.remark"_s;
+    QTest::newRow("held-back stock of the places listed")
+        << u"v_st_partstock"_s << stockLimits(0) << u"st_heldstock_goodsid_storeid"_s << false
+        << u"a.partstoreid, a.by_usedstock"_s;
 }
 
 // Each list and its count read their few rows through an index of their state and date, not every row.
@@ -389,6 +399,7 @@ void RemindersTest::conditionsReadAnIndex()
     QFETCH(QString, condition);
     QFETCH(QString, index);
     QFETCH(bool, alone);
+    QFETCH(QString, selected);
     Database &db = *m_set;
     RenderedSql statement;
     if (view.isEmpty()) {
@@ -400,7 +411,9 @@ void RemindersTest::conditionsReadAnIndex()
     } else {
         const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), Caller::server());
         const RenderedSql where = translator.condition(view + u" a"_s, condition);
-        statement = { u"SELECT count(*) FROM %1 a WHERE %2"_s.arg(view, where.text), where.bindings };
+        statement
+            = { u"SELECT %1 FROM %2 a WHERE %3"_s.arg(selected.isEmpty() ? u"count(*)"_s : selected, view, where.text),
+                  where.bindings };
     }
     const QString plan = queryPlan(db, statement.text, statement.bindings);
     if (db.dialect() == SqlDialect::SQLite) {
