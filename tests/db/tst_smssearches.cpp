@@ -50,17 +50,25 @@ QString otherMonthOfTheYear()
 
 const QStringList smsFields { u"mobile"_s, u"content"_s, u"linkman"_s };
 
-// 短信查询's folders as it writes them: 收件箱 and its month, 发件箱 and its month.
+// 短信查询's folders as it writes them: 收件箱, its day and its month, 发件箱, its day and its month.
 QString smsFolderCondition(int folder)
 {
     const QString opid = QString::number(messagesOperator);
+    const auto today = [](const char *column) {
+        return u"a.%1>=convert(nvarchar,getdate(),23) and a.%1<convert(nvarchar,getdate()+1,23)"_s.arg(
+            QLatin1StringView(column));
+    };
     switch (folder) {
     case 0:
         return u"(a.billstate=3)"_s;
+    case 1:
+        return u"(a.billstate=3 and "_s + today("recdate") + u')';
     case 3:
         return u"(a.billstate=3 and Month(a.recdate)=Month(getdate()))"_s;
     case 4:
         return u"(a.opid="_s + opid + u')';
+    case 5:
+        return u"(a.opid="_s + opid + u" and "_s + today("createdate") + u')';
     case 7:
         return u"(a.opid="_s + opid + u" and Month(a.createdate)=Month(getdate()))"_s;
     default:
@@ -162,8 +170,9 @@ void ShortMessageSearchTest::searchesFindWhatEveryRowFinds_data()
     QTest::addColumn<int>("folder"); // of the tree; -1 none
     QTest::addColumn<int>("found"); // by all three fields in every folder; -1 not counted
 
-    // Each keyword by 模糊查询 in every row, with the rows it finds, and by each field in the folders 收件箱,
-    // 发件箱 and their months.
+    // Each keyword by 模糊查询 in every row, with the rows it finds, and in the folders of today (where the day's
+    // rows are few and the keyword's postings may be many), and by each field in the folders 收件箱, 发件箱, their
+    // days and their months.
     const QList<std::pair<const char *, int>> keywords {
         { "张", 3 },
         { "张三", 2 },
@@ -195,8 +204,11 @@ void ShortMessageSearchTest::searchesFindWhatEveryRowFinds_data()
     for (const auto &[keyword, found] : keywords) {
         const QString text = QString::fromUtf8(keyword);
         QTest::addRow("%s: all three, every row", keyword) << smsFields << text << -1 << found;
+        for (const int folder : { 1, 5 }) {
+            QTest::addRow("%s: all three in folder %d", keyword, folder) << smsFields << text << folder << -1;
+        }
         for (const QString &field : smsFields) {
-            for (const int folder : { 0, 3, 4, 7 }) {
+            for (const int folder : { 0, 1, 3, 4, 5, 7 }) {
                 QTest::addRow("%s: %s in folder %d", keyword, qPrintable(field), folder)
                     << QStringList { field } << text << folder << -1;
             }
