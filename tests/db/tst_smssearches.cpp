@@ -90,6 +90,8 @@ private Q_SLOTS:
     void monthFoldersFindWhatEveryRowFinds();
     void foldersAndTextsReadTheirIndexes_data();
     void foldersAndTextsReadTheirIndexes();
+    void aDaysSearchProbesTheDaysRows_data();
+    void aDaysSearchProbesTheDaysRows();
     void anEarlierTrigramIndexOfTheTextsIsDropped();
 
 private:
@@ -304,6 +306,35 @@ void ShortMessageSearchTest::foldersAndTextsReadTheirIndexes()
         QVERIFY2(plan.contains(index), qPrintable(count.text + u"\n"_s + plan));
     }
     QVERIFY2(!plan.contains(u"content_trgm"_s), qPrintable(plan));
+}
+
+void ShortMessageSearchTest::aDaysSearchProbesTheDaysRows_data()
+{
+    QTest::addColumn<int>("folder");
+    QTest::addColumn<QString>("index");
+
+    QTest::newRow("收件箱 / 今天") << 1 << u"oa_sms_billstate_recdate"_s;
+    QTest::newRow("发件箱 / 今天") << 5 << u"oa_sms_opid_createdate"_s;
+}
+
+void ShortMessageSearchTest::aDaysSearchProbesTheDaysRows()
+{
+    QFETCH(int, folder);
+    QFETCH(QString, index);
+
+    if (m_db.dialect() != SqlDialect::SQLite)
+        QSKIP("the search postings are SQLite's tables");
+    // A pair that nearly every number holds: its postings gathered first would be most of the messages, where the
+    // day holds a few of them, read through the folder's index and each probed.
+    const QString condition = smsKeywordCondition(smsFields, u"13"_s, false) + u" and "_s + smsFolderCondition(folder);
+    const RenderedSql count = translator().count(u"v_oa_sms a"_s, condition);
+    const RenderedSql page = translator().page(
+        u"v_oa_sms a"_s, u"*"_s, condition, u"smsid desc"_s, 30, { u"smsid"_s, false, std::nullopt });
+    for (const RenderedSql &statement : { count, page }) {
+        const QString plan = queryPlan(m_db, statement.text, statement.bindings);
+        QVERIFY2(plan.contains(u"SEARCH oa_sms USING INDEX "_s + index) && plan.contains(u"(gram=? AND id=?)"_s),
+            qPrintable(statement.text + u"\n"_s + plan));
+    }
 }
 
 void ShortMessageSearchTest::anEarlierTrigramIndexOfTheTextsIsDropped()
