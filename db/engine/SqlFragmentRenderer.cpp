@@ -3683,6 +3683,18 @@ void rangeTermsOf(const Node &node, std::vector<const Node *> &terms)
         rangeTermsOf(*child, terms);
 }
 
+// Whether a condition holds both a like and a comparison or range, the least a search within a range holds.
+bool likeAndBound(const Node &node, bool &like, bool &bound)
+{
+    like = like || node.kind == NodeKind::Like;
+    bound = bound || node.kind == NodeKind::Between || node.kind == NodeKind::Comparison;
+    for (const NodePtr &child : node.children) {
+        if (likeAndBound(*child, like, bound))
+            return true;
+    }
+    return like && bound;
+}
+
 bool holdsSelect(const Node &node)
 {
     return node.select || std::any_of(node.children.begin(), node.children.end(), [](const NodePtr &child) {
@@ -3775,7 +3787,10 @@ Piece Renderer::probedCondition(const Node &where, const ExpressionRules &rules)
 std::optional<Piece> Renderer::rangeProbedCount(const FromClause &from, const Node *where, const Piece &counted)
 {
     const RelationInfo *relation = m_catalog.relation(from.first.name);
-    if (m_dialect != SqlDialect::SQLite || !where || !from.joins.empty() || !relation || !relation->unionOf.isEmpty())
+    bool like = false;
+    bool bound = false;
+    if (m_dialect != SqlDialect::SQLite || !where || !from.joins.empty() || !relation || !relation->unionOf.isEmpty()
+        || !likeAndBound(*where, like, bound))
         return std::nullopt;
     notePositiveLikes(where);
     Scope scope;
