@@ -925,24 +925,20 @@ std::vector<const Node *> andTerms(const Node *where)
 RenderedSql Renderer::count(const FromClause &from, const Node *where)
 {
     RenderedSql counted = countRows(from, where);
-    if (from.joins.empty()) {
+    // A count that chooses between its own form and the one made so far, where it serves.
+    const auto around = [&](const std::function<std::optional<Piece>(const Piece &)> &choice) {
         Piece rows;
         rows.sql = counted.text;
         rows.bindings = counted.bindings;
-        if (const std::optional<Piece> partners = partnerCount(from, where, rows)) {
+        if (const std::optional<Piece> chosen = choice(rows)) {
             const Database::Plan plan = counted.plan;
-            counted = finish(*partners);
+            counted = finish(*chosen);
             counted.plan = plan;
         }
-    }
-    Piece rows;
-    rows.sql = counted.text;
-    rows.bindings = counted.bindings;
-    if (const std::optional<Piece> ranged = rangeProbedCount(from, where, rows)) {
-        const Database::Plan plan = counted.plan;
-        counted = finish(*ranged);
-        counted.plan = plan;
-    }
+    };
+    if (from.joins.empty())
+        around([&](const Piece &rows) { return partnerCount(from, where, rows); });
+    around([&](const Piece &rows) { return rangeProbedCount(from, where, rows); });
     return counted;
 }
 
@@ -3736,12 +3732,12 @@ std::optional<Piece> Renderer::fewRowsInRange(
     std::vector<Piece> tested;
     bool searched = false;
     for (const Node *term : terms) {
+        if (holdsSelect(*term))
+            continue;
         if (searches(*term)) {
             searched = true;
             continue;
         }
-        if (holdsSelect(*term))
-            continue;
         tested.push_back(predicate(*term, rules));
         if (term->kind == NodeKind::Between && !term->negated && isRowIndependent(*term->children[1])
             && isRowIndependent(*term->children[2])) {
