@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "KeyedPages.h"
 #include "QueryPlans.h"
+#include "SqlFragmentFunctions.h"
 #include "SqlFragmentTranslator.h"
 #include "TestBackend.h"
 #include "TestRegistry.h"
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void aDaysSearchProbesTheDaysRows_data();
     void aDaysSearchProbesTheDaysRows();
     void anEarlierTrigramIndexOfTheTextsIsDropped();
+    void partsQueuedAgainPostTheirOwnGrams();
 
 private:
     // The rows of 短信查询's list for the condition, as text (keyedPagesAndCount).
@@ -353,6 +355,38 @@ void ShortMessageSearchTest::anEarlierTrigramIndexOfTheTextsIsDropped()
     QCOMPARE(trigramIndexes(), 0);
     QCOMPARE(pagesAndCount(smsKeywordCondition(smsFields, u"上午九点"_s, false)),
         pagesAndCount(smsKeywordCondition(smsFields, u"上午九点"_s, true)));
+}
+
+void ShortMessageSearchTest::partsQueuedAgainPostTheirOwnGrams()
+{
+    if (m_db.dialect() != SqlDialect::SQLite)
+        QSKIP("the search postings are SQLite's tables");
+    // A text sent to many numbers is written part by part, number by number: more parts than the grams of the last
+    // texts kept, some of them repeated, each row's grams its own.
+    Transaction transaction(m_db); // rolled back: the messages stay as they were
+    m_db.exec(u"INSERT INTO oa_sms (smsid, mobile, content, linkman, billstate, opid, remark) "
+              "WITH RECURSIVE n(i) AS (SELECT 20000 UNION ALL SELECT i + 1 FROM n WHERE i < 20149) "
+              "SELECT i, '1390000' || (i / 25), '第' || (i % 25) || '段：明天上午安装' || substr('空调冰箱彩电', 1 + i "
+              "% 3, 2), "
+              "CASE WHEN i % 4 = 0 THEN NULL ELSE '客户' || (i / 25) END, 0, ?, (i % 25 + 1) || '/25' FROM n"_s,
+        { messagesOperator });
+    const DataSet rows = m_db.select(u"SELECT smsid, mobile, content, linkman FROM oa_sms WHERE smsid >= 20000"_s);
+    QCOMPARE(rows.rowCount(), 150);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        for (int field = 0; field < smsFields.size(); ++field) {
+            const QVariant text = rows.value(row, field + 1);
+            QStringList expected = text.isNull() ? QStringList() : SqlFragmentFunctions::searchGrams(text.toString());
+            expected.sort();
+            QStringList posted;
+            const DataSet grams
+                = m_db.select(u"SELECT gram FROM oa_sms_%1_grams WHERE id = ? ORDER BY gram"_s.arg(smsFields.at(field)),
+                    { rows.value(row, 0) });
+            for (int gram = 0; gram < grams.rowCount(); ++gram)
+                posted.append(grams.value(gram, 0).toString());
+            posted.sort();
+            QCOMPARE(posted, expected);
+        }
+    }
 }
 
 VELTRA_TEST_CLASS(ShortMessageSearchTest)
