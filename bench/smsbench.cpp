@@ -1,5 +1,7 @@
 // Short messages against a real server: 1,000 recipients of a 700-character text (10,000 queue rows) queued in one
-// request, then drained through the simulated gateway. Prints the figures; asserts nothing.
+// request, then drained through the simulated gateway, beside `rows` messages sent before. Prints the figures;
+// asserts nothing.
+//   smsbench [rows]      (default 0)
 
 #include "BenchSupport.h"
 #include "Database.h"
@@ -17,11 +19,30 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int recipientCount = 1000;
 constexpr int textLength = 700;
+
+// Messages 1..count sent before, to numbers 139… of the message's number, in chunks that keep SQLite's log small.
+void fillSentMessages(Database &set, int count)
+{
+    constexpr int chunk = 100000;
+    for (int first = 1; first <= count; first += chunk) {
+        Transaction transaction(set);
+        set.exec(u"INSERT INTO oa_sms (smsid, mobile, content, linkman, billstate, createdate, senddate, opid, remark) "
+                 "WITH RECURSIVE n(i) AS (SELECT CAST(? AS integer) UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                 "SELECT i, '139' || (10000000 + i), '短信' || i, '客户' || (i % 1000), 1, '2026-01-05 09:00:00', "
+                 "'2026-01-05 09:01:00', 1, '1/1' FROM n"_s,
+            { first, std::min(count, first + chunk - 1) });
+        transaction.commit();
+    }
+    if (set.dialect() == SqlDialect::PostgreSQL)
+        set.exec(u"VACUUM ANALYZE oa_sms"_s);
+    settleLog(set);
+}
 }
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 0;
     ServerProcess server;
     if (!startServer(server))
         return 1;
@@ -29,6 +50,14 @@ int main(int argc, char **argv)
     if (!session) {
         report(u"login refused"_s);
         return 1;
+    }
+    Database &set = server.sampleSet();
+    if (rows > 0) {
+        QElapsedTimer filling;
+        filling.start();
+        fillSentMessages(set, rows);
+        report(
+            u"--- %1 short messages sent before (made in %2 s)"_s.arg(rows).arg(filling.elapsed() / 1000.0, 0, 'f', 1));
     }
     QStringList detail;
     for (int i = 0; i < recipientCount; ++i)
@@ -43,7 +72,6 @@ int main(int argc, char **argv)
                .arg(textLength)
                .arg(timer.elapsed())
                .arg(reply.value(0)));
-    Database &set = server.sampleSet();
     SimulatedSmsGateway gateway;
     timer.restart();
     const int sent = SmsQueue::drain(set, gateway);

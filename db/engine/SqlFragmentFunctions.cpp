@@ -141,16 +141,44 @@ QString codePoints(const QList<uint> &text, qsizetype from, qsizetype length)
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(text.constData() + from), length);
 }
 
+// The grams of the texts posted last on this thread: a message queued for many numbers posts the same parts again
+// and again, each of whose grams is worked out once.
+struct PostedGrams
+{
+    QByteArray text;
+    QByteArray json;
+};
+constexpr qsizetype postedTextsKept = 16;
+constexpr qsizetype longestKeptText = 4096;
+
 void searchGramsFunction(sqlite3_context *context, int, sqlite3_value **arguments)
 {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
+    thread_local QList<PostedGrams> posted;
+    thread_local qsizetype oldest = 0;
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
+    const QByteArrayView text(utf8, sqlite3_value_bytes(arguments[0]));
+    for (const PostedGrams &known : std::as_const(posted)) {
+        if (known.text == text) {
+            sqlite3_result_text(context, known.json.constData(), int(known.json.size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
     const QByteArray json
-        = QJsonDocument(QJsonArray::fromStringList(SqlFragmentFunctions::searchGrams(argumentText(arguments[0]))))
+        = QJsonDocument(QJsonArray::fromStringList(SqlFragmentFunctions::searchGrams(QString::fromUtf8(text))))
               .toJson(QJsonDocument::Compact);
     sqlite3_result_text(context, json.constData(), int(json.size()), SQLITE_TRANSIENT);
+    if (text.size() > longestKeptText)
+        return;
+    if (posted.size() < postedTextsKept) {
+        posted.append({ text.toByteArray(), json });
+    } else {
+        posted[oldest] = { text.toByteArray(), json };
+        oldest = (oldest + 1) % postedTextsKept;
+    }
 }
 
 // ---- amounts as units ----

@@ -780,16 +780,36 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         // Of some rows of a view, the page's keys alone are found and ordered first (from its table where it may),
         // then only the page's rows are read with their lookups.
         const bool keysFirst = where && onlyTable->relation->isView && effectiveLimit >= 0;
-        Piece statement = keysFirst ? compose(QStringLiteral("SELECT %1 FROM {0}").arg(key),
-                              { keysSource ? &*keysSource : &fromPiece }, ValueType::Null)
-                                    : head;
-        if (!conditions.empty()) {
-            const Piece condition = join(conditions, QStringLiteral(" AND "));
-            statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &condition }, ValueType::Null);
+        const auto seekStatement = [&](const std::vector<Piece> &terms) {
+            Piece statement = keysFirst ? compose(QStringLiteral("SELECT %1 FROM {0}").arg(key),
+                                  { keysSource ? &*keysSource : &fromPiece }, ValueType::Null)
+                                        : head;
+            if (!terms.empty()) {
+                const Piece condition = join(terms, QStringLiteral(" AND "));
+                statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &condition }, ValueType::Null);
+            }
+            return compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, keysFirst ? &keysOrder : &orderPiece },
+                ValueType::Null);
+        };
+        Piece statement = seekStatement(conditions);
+        const std::optional<Piece> ranged = keysFirst && probedWhere
+            ? fewRowsInRange(*onlyTable, where, { &scope, true, false }, keysSource ? *keysSource : fromPiece)
+            : std::nullopt;
+        if (ranged) {
+            // The keys of few rows within a range, each probed, or else as any other search's.
+            std::vector<Piece> probedTerms = conditions;
+            probedTerms.front() = compose(QStringLiteral("({0})"), { &*probedWhere }, ValueType::Boolean);
+            const QString rows = QString::number(effectiveLimit);
+            Piece probed = seekStatement(probedTerms);
+            probed = compose(QStringLiteral("{0} LIMIT CASE WHEN {1} THEN %1 ELSE 0 END").arg(rows),
+                { &probed, &*ranged }, ValueType::Null);
+            statement = compose(QStringLiteral("{0} LIMIT CASE WHEN {1} THEN 0 ELSE %1 END").arg(rows),
+                { &statement, &*ranged }, ValueType::Null);
+            statement = compose(QStringLiteral("SELECT * FROM ({0}) UNION ALL SELECT * FROM ({1})"),
+                { &probed, &statement }, ValueType::Null);
+        } else {
+            statement.sql += limitClause(effectiveLimit, 0);
         }
-        statement = compose(
-            QStringLiteral("{0} ORDER BY {1}"), { &statement, keysFirst ? &keysOrder : &orderPiece }, ValueType::Null);
-        statement.sql += limitClause(effectiveLimit, 0);
         if (keysFirst)
             statement = walkedFirst(statement, !boundTerms.empty() && boundTerms.front().descending, 0, seek->boundKey);
         if (keysFirst)
@@ -845,6 +865,13 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     // lookups of every row.
     const bool joinedRows = where && onlyTable && onlyTable->relation->isView && effectiveLimit >= 0;
     if (keysFirst && (effectiveOffset > 0 || probedWhere || joinedRows)) {
+        // Few rows within a range are probed whatever the postings of the search's gram.
+        if (probedWhere && onlyTable) {
+            if (const std::optional<Piece> ranged
+                = fewRowsInRange(*onlyTable, where, { &scope, true, false }, keysSource ? *keysSource : fromPiece))
+                m_fewCandidates
+                    = compose(QStringLiteral("NOT ({0}) AND {1}"), { &*ranged, &*m_fewCandidates }, ValueType::Boolean);
+        }
         Piece keys
             = probedWhere ? eitherSearch(wherePiece, *probedWhere, keysWhere) : keysWhere(wherePiece, nullptr, false);
         if (ordered.size() == 1)
@@ -898,16 +925,20 @@ std::vector<const Node *> andTerms(const Node *where)
 RenderedSql Renderer::count(const FromClause &from, const Node *where)
 {
     RenderedSql counted = countRows(from, where);
-    if (from.joins.empty()) {
+    // A count that chooses between its own form and the one made so far, where it serves.
+    const auto around = [&](const std::function<std::optional<Piece>(const Piece &)> &choice) {
         Piece rows;
         rows.sql = counted.text;
         rows.bindings = counted.bindings;
-        if (const std::optional<Piece> partners = partnerCount(from, where, rows)) {
+        if (const std::optional<Piece> chosen = choice(rows)) {
             const Database::Plan plan = counted.plan;
-            counted = finish(*partners);
+            counted = finish(*chosen);
             counted.plan = plan;
         }
-    }
+    };
+    if (from.joins.empty())
+        around([&](const Piece &rows) { return partnerCount(from, where, rows); });
+    around([&](const Piece &rows) { return rangeProbedCount(from, where, rows); });
     return counted;
 }
 
@@ -3631,6 +3662,150 @@ Piece Renderer::eitherSearch(
     const Piece probedKeys = statement(probed, &few, false);
     return compose(QStringLiteral("SELECT * FROM ({0}) UNION ALL SELECT * FROM ({1})"), { &drivenKeys, &probedKeys },
         ValueType::Null);
+}
+
+namespace {
+// Rows within a range at most this many are read through the range's index, each probing its postings.
+constexpr int rangeRows = 2048;
+
+// The terms of a condition's "and", through the "and"s within it.
+void rangeTermsOf(const Node &node, std::vector<const Node *> &terms)
+{
+    if (node.kind != NodeKind::And) {
+        terms.push_back(&node);
+        return;
+    }
+    for (const NodePtr &child : node.children)
+        rangeTermsOf(*child, terms);
+}
+
+// Whether a condition holds both a like and a comparison or range, the least a search within a range holds.
+bool likeAndBound(const Node &node, bool &like, bool &bound)
+{
+    like = like || node.kind == NodeKind::Like;
+    bound = bound || node.kind == NodeKind::Between || node.kind == NodeKind::Comparison;
+    for (const NodePtr &child : node.children) {
+        if (likeAndBound(*child, like, bound))
+            return true;
+    }
+    return like && bound;
+}
+
+bool holdsSelect(const Node &node)
+{
+    return node.select || std::any_of(node.children.begin(), node.children.end(), [](const NodePtr &child) {
+        return holdsSelect(*child);
+    });
+}
+} // namespace
+
+std::optional<Piece> Renderer::fewRowsInRange(
+    const Scope::Entry &table, const Node *where, const ExpressionRules &rules, const Piece &source)
+{
+    if (m_dialect != SqlDialect::SQLite || !where)
+        return std::nullopt;
+    const RelationInfo *rows = table.relation->isView ? m_catalog.relation(table.relation->rowsTable) : table.relation;
+    if (!rows)
+        return std::nullopt;
+    const std::function<bool(const Node &)> searches = [&](const Node &node) {
+        if (node.kind == NodeKind::Like && !node.negated && node.children[0]->kind == NodeKind::Column
+            && resolveColumn(*node.children[0], rules).info->searched)
+            return true;
+        return std::any_of(
+            node.children.begin(), node.children.end(), [&](const NodePtr &child) { return searches(*child); });
+    };
+    // The table's column a comparison bounds, compared as it is or by its day.
+    const auto bounded = [&](const Node &node) -> QString {
+        const Node &subject = isDayText(node) ? *node.children[0] : node;
+        if (subject.kind != NodeKind::Column)
+            return {};
+        const ResolvedColumn resolved = resolveColumn(subject, rules);
+        return resolved.entry == &table && rows->column(resolved.info->name) ? resolved.info->name : QString();
+    };
+    static const QStringList comparisons { QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
+        QStringLiteral(">"), QStringLiteral(">=") };
+    std::vector<const Node *> terms;
+    rangeTermsOf(*where, terms);
+    QSet<QString> from;
+    QSet<QString> to;
+    QSet<QString> equal;
+    std::vector<Piece> tested;
+    bool searched = false;
+    for (const Node *term : terms) {
+        if (holdsSelect(*term))
+            continue;
+        if (searches(*term)) {
+            searched = true;
+            continue;
+        }
+        tested.push_back(predicate(*term, rules));
+        if (term->kind == NodeKind::Between && !term->negated && isRowIndependent(*term->children[1])
+            && isRowIndependent(*term->children[2])) {
+            const QString column = bounded(*term->children[0]);
+            from << column;
+            to << column;
+        } else if (term->kind == NodeKind::Comparison && comparisons.contains(term->text)) {
+            for (const int side : { 0, 1 }) {
+                const Node &subject = *term->children[side];
+                const QString column = isRowIndependent(*term->children[1 - side]) ? bounded(subject) : QString();
+                if (column.isEmpty())
+                    continue;
+                if (term->text == u"=" && !isDayText(subject))
+                    equal << column;
+                else if (term->text == u"=" || term->text.startsWith(u'>') == (side == 0))
+                    from << column;
+                if (term->text == u"=" ? isDayText(subject) : term->text.startsWith(u'<') == (side == 0))
+                    to << column;
+            }
+        }
+    }
+    const QSet<QString> ranges = (from & to) - QSet<QString> { QString() };
+    const auto indexed
+        = [&](const QString &column) { return column == rows->keyColumn || rows->indexLeads.contains(column); };
+    if (!searched || ranges.isEmpty()
+        || (std::none_of(ranges.begin(), ranges.end(), indexed) && std::none_of(equal.begin(), equal.end(), indexed)))
+        return std::nullopt;
+    const Piece condition = join(tested, QStringLiteral(" AND "));
+    return compose(
+        QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM {0} WHERE {1} LIMIT %1) ranged) < %1").arg(rangeRows),
+        { &source, &condition }, ValueType::Boolean);
+}
+
+Piece Renderer::probedCondition(const Node &where, const ExpressionRules &rules)
+{
+    const SearchCandidates candidates = m_searchCandidates;
+    m_searchCandidates = SearchCandidates::Probed;
+    const Piece probed = predicate(where, rules);
+    m_searchCandidates = candidates;
+    return probed;
+}
+
+std::optional<Piece> Renderer::rangeProbedCount(const FromClause &from, const Node *where, const Piece &counted)
+{
+    const RelationInfo *relation = m_catalog.relation(from.first.name);
+    bool like = false;
+    bool bound = false;
+    if (m_dialect != SqlDialect::SQLite || !where || !from.joins.empty() || !relation || !relation->unionOf.isEmpty()
+        || !likeAndBound(*where, like, bound))
+        return std::nullopt;
+    notePositiveLikes(where);
+    Scope scope;
+    m_slot = QStringLiteral("table expression");
+    const Piece fromPiece = fromClause(from, scope);
+    m_slot = QStringLiteral("condition");
+    const ExpressionRules rules { &scope, true, false };
+    const Scope::Entry &table = scope.entries.front();
+    const std::optional<Piece> tableRows = rowsTableSource(table, { where }, rules);
+    const Piece &source = tableRows ? *tableRows : fromPiece;
+    const std::optional<Piece> few = fewRowsInRange(table, where, rules, source);
+    if (!few)
+        return std::nullopt;
+    const Piece probed = probedCondition(*where, rules);
+    // Selected, then counted: SQLite leaves out a view's lookups that nothing reads only when it selects rows.
+    const Piece rows = compose(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM {0} WHERE {1} LIMIT -1) ranged"),
+        { &source, &probed }, ValueType::Null);
+    return compose(
+        QStringLiteral("SELECT CASE WHEN {0} THEN ({1}) ELSE ({2}) END"), { &*few, &rows, &counted }, ValueType::Null);
 }
 
 Piece Renderer::inPredicate(const Node &node, const ExpressionRules &rules)

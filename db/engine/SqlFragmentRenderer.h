@@ -314,6 +314,16 @@ private:
     // test that chooses and whether it is the select of few postings.
     Piece eitherSearch(const Piece &driven, const Piece &probed,
         const std::function<Piece(const Piece &, const Piece *, bool)> &statement);
+    // On SQLite, of a search of `table` whose condition's "and" also bounds a column on both sides (a day) where an
+    // index reads it: the test that the rows within the bounds, the searches aside, are few (read from `source`).
+    // Such rows are read through the index and each probes its postings, where the candidates of a common gram,
+    // gathered first, would be most of the table. None for another condition.
+    std::optional<Piece> fewRowsInRange(
+        const Scope::Entry &table, const Node *where, const ExpressionRules &rules, const Piece &source);
+    // The condition with each search's candidates probed row by row (SearchCandidates::Probed).
+    Piece probedCondition(const Node &where, const ExpressionRules &rules);
+    // A count of a search within few rows of a range (fewRowsInRange): those rows, each probed, or else `counted`.
+    std::optional<Piece> rangeProbedCount(const FromClause &from, const Node *where, const Piece &counted);
     // A text looked for in several columns of a view of some rows of one table (RelationInfo::someRowsTable): an
     // "or" of likes (or one like) on columns the view shows of rows it names by a key (ColumnInfo::keyedOrigin),
     // standing as the condition or as a term of its top-level "and", whose patterns hold some literal text. Each like

@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "KeyedPages.h"
 #include "QueryPlans.h"
+#include "SqlFragmentFunctions.h"
 #include "SqlFragmentTranslator.h"
 #include "TestBackend.h"
 #include "TestRegistry.h"
@@ -50,17 +51,25 @@ QString otherMonthOfTheYear()
 
 const QStringList smsFields { u"mobile"_s, u"content"_s, u"linkman"_s };
 
-// 短信查询's folders as it writes them: 收件箱 and its month, 发件箱 and its month.
+// 短信查询's folders as it writes them: 收件箱, its day and its month, 发件箱, its day and its month.
 QString smsFolderCondition(int folder)
 {
     const QString opid = QString::number(messagesOperator);
+    const auto today = [](const char *column) {
+        return u"a.%1>=convert(nvarchar,getdate(),23) and a.%1<convert(nvarchar,getdate()+1,23)"_s.arg(
+            QLatin1StringView(column));
+    };
     switch (folder) {
     case 0:
         return u"(a.billstate=3)"_s;
+    case 1:
+        return u"(a.billstate=3 and "_s + today("recdate") + u')';
     case 3:
         return u"(a.billstate=3 and Month(a.recdate)=Month(getdate()))"_s;
     case 4:
         return u"(a.opid="_s + opid + u')';
+    case 5:
+        return u"(a.opid="_s + opid + u" and "_s + today("createdate") + u')';
     case 7:
         return u"(a.opid="_s + opid + u" and Month(a.createdate)=Month(getdate()))"_s;
     default:
@@ -82,7 +91,10 @@ private Q_SLOTS:
     void monthFoldersFindWhatEveryRowFinds();
     void foldersAndTextsReadTheirIndexes_data();
     void foldersAndTextsReadTheirIndexes();
+    void aDaysSearchProbesTheDaysRows_data();
+    void aDaysSearchProbesTheDaysRows();
     void anEarlierTrigramIndexOfTheTextsIsDropped();
+    void partsQueuedAgainPostTheirOwnGrams();
 
 private:
     // The rows of 短信查询's list for the condition, as text (keyedPagesAndCount).
@@ -162,8 +174,9 @@ void ShortMessageSearchTest::searchesFindWhatEveryRowFinds_data()
     QTest::addColumn<int>("folder"); // of the tree; -1 none
     QTest::addColumn<int>("found"); // by all three fields in every folder; -1 not counted
 
-    // Each keyword by 模糊查询 in every row, with the rows it finds, and by each field in the folders 收件箱,
-    // 发件箱 and their months.
+    // Each keyword by 模糊查询 in every row, with the rows it finds, and in the folders of today (where the day's
+    // rows are few and the keyword's postings may be many), and by each field in the folders 收件箱, 发件箱, their
+    // days and their months.
     const QList<std::pair<const char *, int>> keywords {
         { "张", 3 },
         { "张三", 2 },
@@ -195,8 +208,11 @@ void ShortMessageSearchTest::searchesFindWhatEveryRowFinds_data()
     for (const auto &[keyword, found] : keywords) {
         const QString text = QString::fromUtf8(keyword);
         QTest::addRow("%s: all three, every row", keyword) << smsFields << text << -1 << found;
+        for (const int folder : { 1, 5 }) {
+            QTest::addRow("%s: all three in folder %d", keyword, folder) << smsFields << text << folder << -1;
+        }
         for (const QString &field : smsFields) {
-            for (const int folder : { 0, 3, 4, 7 }) {
+            for (const int folder : { 0, 1, 3, 4, 5, 7 }) {
                 QTest::addRow("%s: %s in folder %d", keyword, qPrintable(field), folder)
                     << QStringList { field } << text << folder << -1;
             }
@@ -294,6 +310,35 @@ void ShortMessageSearchTest::foldersAndTextsReadTheirIndexes()
     QVERIFY2(!plan.contains(u"content_trgm"_s), qPrintable(plan));
 }
 
+void ShortMessageSearchTest::aDaysSearchProbesTheDaysRows_data()
+{
+    QTest::addColumn<int>("folder");
+    QTest::addColumn<QString>("index");
+
+    QTest::newRow("收件箱 / 今天") << 1 << u"oa_sms_billstate_recdate"_s;
+    QTest::newRow("发件箱 / 今天") << 5 << u"oa_sms_opid_createdate"_s;
+}
+
+void ShortMessageSearchTest::aDaysSearchProbesTheDaysRows()
+{
+    QFETCH(int, folder);
+    QFETCH(QString, index);
+
+    if (m_db.dialect() != SqlDialect::SQLite)
+        QSKIP("the search postings are SQLite's tables");
+    // A pair that nearly every number holds: its postings gathered first would be most of the messages, where the
+    // day holds a few of them, read through the folder's index and each probed.
+    const QString condition = smsKeywordCondition(smsFields, u"13"_s, false) + u" and "_s + smsFolderCondition(folder);
+    const RenderedSql count = translator().count(u"v_oa_sms a"_s, condition);
+    const RenderedSql page = translator().page(
+        u"v_oa_sms a"_s, u"*"_s, condition, u"smsid desc"_s, 30, { u"smsid"_s, false, std::nullopt });
+    for (const RenderedSql &statement : { count, page }) {
+        const QString plan = queryPlan(m_db, statement.text, statement.bindings);
+        QVERIFY2(plan.contains(u"SEARCH oa_sms USING INDEX "_s + index) && plan.contains(u"(gram=? AND id=?)"_s),
+            qPrintable(statement.text + u"\n"_s + plan));
+    }
+}
+
 void ShortMessageSearchTest::anEarlierTrigramIndexOfTheTextsIsDropped()
 {
     if (m_db.dialect() != SqlDialect::PostgreSQL)
@@ -310,6 +355,38 @@ void ShortMessageSearchTest::anEarlierTrigramIndexOfTheTextsIsDropped()
     QCOMPARE(trigramIndexes(), 0);
     QCOMPARE(pagesAndCount(smsKeywordCondition(smsFields, u"上午九点"_s, false)),
         pagesAndCount(smsKeywordCondition(smsFields, u"上午九点"_s, true)));
+}
+
+void ShortMessageSearchTest::partsQueuedAgainPostTheirOwnGrams()
+{
+    if (m_db.dialect() != SqlDialect::SQLite)
+        QSKIP("the search postings are SQLite's tables");
+    // A text sent to many numbers is written part by part, number by number: more parts than the grams of the last
+    // texts kept, some of them repeated, each row's grams its own.
+    Transaction transaction(m_db); // rolled back: the messages stay as they were
+    m_db.exec(u"INSERT INTO oa_sms (smsid, mobile, content, linkman, billstate, opid, remark) "
+              "WITH RECURSIVE n(i) AS (SELECT 20000 UNION ALL SELECT i + 1 FROM n WHERE i < 20149) "
+              "SELECT i, '1390000' || (i / 25), '第' || (i % 25) || '段：明天上午安装' || substr('空调冰箱彩电', 1 + i "
+              "% 3, 2), "
+              "CASE WHEN i % 4 = 0 THEN NULL ELSE '客户' || (i / 25) END, 0, ?, (i % 25 + 1) || '/25' FROM n"_s,
+        { messagesOperator });
+    const DataSet rows = m_db.select(u"SELECT smsid, mobile, content, linkman FROM oa_sms WHERE smsid >= 20000"_s);
+    QCOMPARE(rows.rowCount(), 150);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        for (int field = 0; field < smsFields.size(); ++field) {
+            const QVariant text = rows.value(row, field + 1);
+            QStringList expected = text.isNull() ? QStringList() : SqlFragmentFunctions::searchGrams(text.toString());
+            expected.sort();
+            QStringList posted;
+            const DataSet grams
+                = m_db.select(u"SELECT gram FROM oa_sms_%1_grams WHERE id = ? ORDER BY gram"_s.arg(smsFields.at(field)),
+                    { rows.value(row, 0) });
+            for (int gram = 0; gram < grams.rowCount(); ++gram)
+                posted.append(grams.value(gram, 0).toString());
+            posted.sort();
+            QCOMPARE(posted, expected);
+        }
+    }
 }
 
 VELTRA_TEST_CLASS(ShortMessageSearchTest)
