@@ -4,9 +4,13 @@
 #include "ClientFixture.h"
 #include "Database.h"
 
+#include "AccountSchema.h"
+#include "SqlFragmentTranslator.h"
+#include "core/ClientSession.h"
 #include "kit/ListView.h"
 #include "kit/PagedListForm.h"
 #include "shell/FormRegistry.h"
+#include "templates/BillPicker.h"
 #include "templates/ReportWindow.h"
 
 #include <QApplication>
@@ -95,6 +99,20 @@ void measurePage(const QString &what, PagedListForm &form, const std::function<v
                .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
                .arg(form.CurrentPage)
                .arg(form.ListView1->count()));
+}
+
+void reportPickerSearch(
+    const ServerProcess &server, const QString &what, const BillPicker &picker, const QString &condition)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), set.dialect(), Caller::server());
+    const QString &view = picker.declaration().view;
+    const QString &key = picker.declaration().keyField;
+    reportPageAndCount(set, what,
+        translator.page(view, picker.FieldList, condition, key + u" desc"_s, Session().PageSize,
+            PageSeek { .keyColumn = key, .backward = false, .boundKey = std::nullopt }),
+        translator.count(view, condition));
 }
 
 void waitUntilExposed(QWidget &window)

@@ -89,7 +89,7 @@ void fill(const ServerProcess &server, int count)
     settleLog(set);
 }
 
-void measurePicker(int rows)
+void measurePicker(const ServerProcess &server, int rows)
 {
     QElapsedTimer made;
     made.start();
@@ -102,11 +102,17 @@ void measurePicker(int rows)
     const QList<std::pair<QString, QString>> searches { { u"one order's code"_s, u"CD%1"_s.arg(rows / 20) },
         { u"a manufacturer's name"_s, u"厂商432"_s }, { u"a goods item's name"_s, u"商品777"_s },
         { u"nothing found"_s, u"无此单据"_s }, { u"every line (empty keyword)"_s, QString() } };
+    QList<std::pair<QString, QString>> searched; // each search's condition, its plans reported after the timings
     for (const auto &[what, keyword] : searches) {
         form.Edit1->setText(keyword);
         measurePage(u"查询 by "_s + what, form, [&] { form.SpeedButton3->click(); });
+        searched.append({ u"查询 by "_s + what, form.WhereText });
     }
     measurePage(u"下一页 of every line"_s, form, [&] { form.SpBtNext->click(); });
+    if (rows >= 1000000) {
+        for (const auto &[what, condition] : searched)
+            reportPickerSearch(server, what, form, condition);
+    }
 }
 
 // The receipt of round `round`: 50 lines of the first 50 goods at 12, 100 paid in cash.
@@ -209,7 +215,7 @@ void measureReceiptLinePicker()
 void run(ServerProcess &server, int rows)
 {
     fillAndReport(u"%1 open order lines and %1 ledger rows"_s.arg(rows), [&] { fill(server, rows); });
-    measurePicker(rows);
+    measurePicker(server, rows);
     measureReceipt(server);
     fillAndReport(u"%1 receipt lines"_s.arg(rows), [&] { fillReceiptLines(server, rows); });
     measureReceiptLinePicker();

@@ -752,9 +752,12 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         }
         keys.sql += QStringLiteral(" ORDER BY 1") + (descending ? QStringLiteral(" DESC") : QString())
             + limitClause(effectiveLimit, offset);
-        return finish(
+        RenderedSql page = finish(
             compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null),
             columns);
+        if (!keysSource)
+            page.plan = keywordPlan();
+        return page;
     };
     if (seek && !boundTerms.empty()) {
         if (std::optional<RenderedSql> page = keywordPage(boundTerms.front().descending, 0, seek->boundKey))
@@ -1051,8 +1054,8 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
             const QString key
                 = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->columns.front().name);
             const std::optional<Piece> tableRows = rowsTableSource(table, { where }, rules);
-            const Piece keys
-                = keywordKeys(*keyword, rules, tableRows ? *tableRows : fromPiece, key, false, std::nullopt, -1);
+            const Piece keys = keywordKeys(
+                *keyword, rules, tableRows ? *tableRows : fromPiece, key, false, std::nullopt, -1, !tableRows);
             Piece counted = compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null);
             // A keyword that many of the newest rows hold is counted by reading each row once: the keys of every
             // row holding it, gathered and merged, cost more than the rows.
@@ -1063,8 +1066,12 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
                                                  "(SELECT count(*) FROM {1} WHERE {2}) ELSE ({3}) END")
                                       .arg(walkedRows / 20),
                     { &walked, &*tableRows, &held, &counted }, ValueType::Null);
+                return finish(counted);
             }
-            return finish(counted);
+            // Planned once for every keyword (keywordPlan): the view's rows of each like's keys, read by them.
+            RenderedSql count = finish(counted);
+            count.plan = keywordPlan();
+            return count;
         }
         if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, table, rules)) {
             m_slot = QStringLiteral("condition");
@@ -3326,7 +3333,7 @@ bool Renderer::keyedLikes(
 }
 
 Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from,
-    const QString &key, bool descending, std::optional<int> after, long long first)
+    const QString &key, bool descending, std::optional<int> after, long long first, bool exclusive)
 {
     std::vector<Piece> terms;
     for (const Node *term : search.rest) {
@@ -3352,6 +3359,9 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
     // of the view costs its planning, more than the likes' indexes or-ed cost to read.
     std::vector<KeyedLookup> lookups;
     std::vector<Piece> plain;
+    // The likes each select finds its rows by, lookups first and then the plain ones.
+    std::vector<std::vector<const Node *>> lookupLikes;
+    std::vector<const Node *> plainLikes;
     for (const Node *found : search.likes) {
         m_keyedLikes = true;
         m_keyedLookup.reset();
@@ -3359,6 +3369,7 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
         m_keyedLikes = false;
         if (!m_keyedLookup) {
             plain.push_back(condition);
+            plainLikes.push_back(found);
             continue;
         }
         const auto same = std::find_if(lookups.begin(), lookups.end(), [&](const KeyedLookup &lookup) {
@@ -3370,11 +3381,29 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
             same->candidates.insert(
                 same->candidates.end(), m_keyedLookup->candidates.begin(), m_keyedLookup->candidates.end());
             same->exact.insert(same->exact.end(), m_keyedLookup->exact.begin(), m_keyedLookup->exact.end());
-        } else
+            lookupLikes[size_t(same - lookups.begin())].push_back(found);
+        } else {
             lookups.push_back(*m_keyedLookup);
+            lookupLikes.push_back({ found });
+        }
     }
+    // Of every row found (a count), each select leaves out the rows that a like of a select before it holds, tested
+    // on the row: the selects then name each row once, and their keys are counted without being merged (a broad
+    // keyword's hundred thousand keys hashed or sorted cost more than the tests).
+    std::vector<const Node *> earlierLikes;
+    const auto newRowsOnly = [&](std::vector<Piece> &conditions, const std::vector<const Node *> &likes) {
+        if (exclusive && !earlierLikes.empty()) {
+            std::vector<Piece> held;
+            for (const Node *earlier : earlierLikes)
+                held.push_back(likeOnRow(*earlier, rules));
+            const Piece either = join(held, QStringLiteral(" OR "));
+            conditions.push_back(compose(QStringLiteral("(({0}) IS NOT TRUE)"), { &either }, ValueType::Boolean));
+        }
+        earlierLikes.insert(earlierLikes.end(), likes.begin(), likes.end());
+    };
     std::vector<Piece> selects;
-    for (const KeyedLookup &lookup : lookups) {
+    for (size_t l = 0; l < lookups.size(); ++l) {
+        const KeyedLookup &lookup = lookups[l];
         // The keys found are read first, and then the view's rows that hold each of them through the index of the
         // column that holds it: SQLite would otherwise guess an index of the view's other tables (the lookup's
         // limit keeps it apart, read once), and PostgreSQL, not knowing how few keys there are, would read every row
@@ -3394,6 +3423,7 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
         std::vector<Piece> conditions { compose(
             QStringLiteral("{0} = found.%1").arg(identifier(lookup.keyName)), { &lookup.holder }, ValueType::Boolean) };
         conditions.insert(conditions.end(), terms.begin(), terms.end());
+        newRowsOnly(conditions, lookupLikes[l]);
         const Piece condition = join(conditions, QStringLiteral(" AND "));
         if (m_dialect == SqlDialect::SQLite) {
             selects.push_back(
@@ -3417,16 +3447,33 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
                 { &keysFound, &from, &condition }, ValueType::Null));
         }
     }
-    for (const Piece &found : plain) {
-        std::vector<Piece> conditions { found };
+    for (size_t p = 0; p < plain.size(); ++p) {
+        std::vector<Piece> conditions { plain[p] };
         conditions.insert(conditions.end(), terms.begin(), terms.end());
+        newRowsOnly(conditions, { plainLikes[p] });
         const Piece condition = join(conditions, QStringLiteral(" AND "));
         selects.push_back(compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}%2").arg(key, firstKeys(key)),
             { &from, &condition }, ValueType::Null));
     }
     for (size_t i = 0; i < selects.size(); ++i)
         selects[i].sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(selects[i].sql, QString::number(i));
-    return join(selects, QStringLiteral(" UNION "));
+    return join(selects, exclusive ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION "));
+}
+
+Database::Plan Renderer::keywordPlan() const
+{
+    // Each like's keys are read first and then the view's rows of each key, fenced (keywordKeys): a plan that is the
+    // same whatever the keyword, which PostgreSQL plans for each run in more time than it takes to run (a view of a
+    // dozen joins under each like) unless it keeps one plan for all keywords.
+    return m_dialect == SqlDialect::PostgreSQL ? Database::Plan::Generic : Database::Plan::Chosen;
+}
+
+Piece Renderer::likeOnRow(const Node &like, const ExpressionRules &rules)
+{
+    const Piece subject = textArgument(value(*like.children[0], rules));
+    bool escaped = false;
+    const Piece pattern = likePattern(value(*like.children[1], rules), &escaped);
+    return likeMatch(subject, pattern, false, escaped);
 }
 
 std::optional<std::pair<Piece, Piece>> Renderer::heldByEveryRow(
