@@ -336,7 +336,7 @@ private:
     Piece keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from, const QString &key,
         bool descending, std::optional<int> after, long long first, bool exclusive = false);
     // How a keyword's page or count of a view of some rows of one table read through keywordKeys() is planned.
-    Database::Plan keywordPlan() const;
+    Database::Plan keywordPlan(const KeywordSearch &search) const;
     // A positive like on a column tested on the row as it is read: the column as the view shows it, no lookup.
     Piece likeOnRow(const Node &like, const ExpressionRules &rules);
     // The keys (as "id") of the rows among the first `walkedRows` of `from` in the key's order (beyond `after`) that
