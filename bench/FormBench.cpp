@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
 
@@ -99,6 +100,21 @@ void measurePage(const QString &what, PagedListForm &form, const std::function<v
                .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
                .arg(form.CurrentPage)
                .arg(form.ListView1->count()));
+}
+
+QList<std::pair<QString, QString>> measureKeywordSearches(
+    BillPicker &picker, const QStringList &keywords, const QString &what)
+{
+    QList<std::pair<QString, QString>> searched;
+    for (const QString &keyword : keywords) {
+        measurePage(u"keyword %1 (%2)"_s.arg(keyword, what), picker, [&] {
+            picker.Edit1->setText(keyword);
+            picker.SpeedButton3Click();
+        });
+        searched.append({ u"keyword "_s + keyword, picker.WhereText });
+        measurePage(u"下一页 of %1"_s.arg(keyword), picker, [&] { picker.SpBtNextClick(); });
+    }
+    return searched;
 }
 
 void reportPickerSearch(

@@ -51,6 +51,11 @@ void timeRequests(const QString &what, const QString &runs, int times, const std
 // `perDay` before them a day earlier, and so on.
 QString daysBackFromToday(const Database &set, int perDay);
 
+// Times the search of each keyword on a bill line picker and the next page of what it finds ("keyword K (what)",
+// "下一页 of K"); the condition of each search under "keyword K", for reportPickerSearch().
+QList<std::pair<QString, QString>> measureKeywordSearches(
+    BillPicker &picker, const QStringList &keywords, const QString &what);
+
 // Reports how the server reads the first page and the count of a bill line picker's search (its view and fields, the
 // condition it sent, in the order of its key), as they run in the database alone (reportPageAndCount).
 void reportPickerSearch(

@@ -81,15 +81,8 @@ void walkPicker(const ServerProcess &server, int rows)
         picker.SpeedButton3Click();
     });
     // Keywords that a ninth of the lines hold (the bills RK1, RK10…; the remarks L1, L10…), with their next pages.
-    QList<std::pair<QString, QString>> searched; // each search's condition, its plans reported after the timings
-    for (const QString &keyword : { u"RK1"_s, u"L1"_s }) {
-        measurePage(u"keyword %1 (a ninth of the lines)"_s.arg(keyword), picker, [&] {
-            picker.Edit1->setText(keyword);
-            picker.SpeedButton3Click();
-        });
-        searched.append({ u"keyword "_s + keyword, picker.WhereText });
-        measurePage(u"下一页 of %1"_s.arg(keyword), picker, [&] { picker.SpBtNextClick(); });
-    }
+    const QList<std::pair<QString, QString>> searched
+        = measureKeywordSearches(picker, { u"RK1"_s, u"L1"_s }, u"a ninth of the lines"_s);
     measurePage(u"empty keyword (every line)"_s, picker, [&] {
         picker.Edit1->clear();
         picker.SpeedButton3Click();

@@ -70,15 +70,8 @@ void walkPicker(const ServerProcess &server, int rows)
     });
     // Keywords that many lines hold (the requests QJ1, QJ10…: a ninth of the lines; the goods Q9810 to Q9819: a fifth),
     // with their next pages.
-    QList<std::pair<QString, QString>> searched; // each search's condition, its plans reported after the timings
-    for (const QString &keyword : { u"QJ1"_s, u"Q981"_s }) {
-        measurePage(u"keyword %1 (many lines)"_s.arg(keyword), picker, [&] {
-            picker.Edit1->setText(keyword);
-            picker.SpeedButton3Click();
-        });
-        searched.append({ u"keyword "_s + keyword, picker.WhereText });
-        measurePage(u"下一页 of %1"_s.arg(keyword), picker, [&] { picker.SpBtNextClick(); });
-    }
+    const QList<std::pair<QString, QString>> searched
+        = measureKeywordSearches(picker, { u"QJ1"_s, u"Q981"_s }, u"many lines"_s);
     measurePage(u"empty keyword (every line)"_s, picker, [&] {
         picker.Edit1->clear();
         picker.SpeedButton3Click();

@@ -3392,19 +3392,39 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
             lookupLikes.push_back({ found });
         }
     }
-    // Of every row found (a count), each select leaves out the rows that a like of a select before it holds, tested
-    // on the row: the selects then name each row once, and their keys are counted without being merged (a broad
-    // keyword's hundred thousand keys hashed or sorted cost more than the tests).
-    std::vector<const Node *> earlierLikes;
-    const auto newRowsOnly = [&](std::vector<Piece> &conditions, const std::vector<const Node *> &likes) {
-        if (exclusive && !earlierLikes.empty()) {
-            std::vector<Piece> held;
-            for (const Node *earlier : earlierLikes)
-                held.push_back(likeOnRow(*earlier, rules));
-            const Piece either = join(held, QStringLiteral(" OR "));
-            conditions.push_back(compose(QStringLiteral("(({0}) IS NOT TRUE)"), { &either }, ValueType::Boolean));
-        }
-        earlierLikes.insert(earlierLikes.end(), likes.begin(), likes.end());
+    // Of every row found (a count), the selects whose likes the row's own columns and its bill's answer (no directory
+    // left-joined) each leave out the rows that such a like of a select before them holds, tested on the row, and so
+    // name each row once; the others leave out the rows of all those likes and are merged among themselves alone. A
+    // broad keyword's hundred thousand keys of a bill's text are then counted with no merge, and a test never joins a
+    // directory to every row.
+    const auto onRow = [&](const std::vector<const Node *> &likes) {
+        return std::all_of(likes.begin(), likes.end(), [&](const Node *like) {
+            const ResolvedColumn resolved = resolveColumn(*like->children[0], rules);
+            return !resolved.info->keyedOrigin || !resolved.info->keyedOrigin->lookedUp;
+        });
+    };
+    std::vector<std::vector<const Node *>> selectLikes = lookupLikes;
+    for (const Node *like : plainLikes)
+        selectLikes.push_back({ like });
+    std::vector<bool> merged;
+    std::vector<const Node *> testedLikes;
+    for (const std::vector<const Node *> &likes : selectLikes) {
+        merged.push_back(exclusive && !onRow(likes));
+        if (!merged.back())
+            testedLikes.insert(testedLikes.end(), likes.begin(), likes.end());
+    }
+    size_t tested = 0; // the tested likes of the selects before the one made
+    const auto newRowsOnly = [&](std::vector<Piece> &conditions, size_t select) {
+        const size_t before = merged[select] ? testedLikes.size() : tested;
+        if (!merged[select])
+            tested += selectLikes[select].size();
+        if (!exclusive || before == 0)
+            return;
+        std::vector<Piece> held;
+        for (size_t l = 0; l < before; ++l)
+            held.push_back(likeOnRow(*testedLikes[l], rules));
+        const Piece either = join(held, QStringLiteral(" OR "));
+        conditions.push_back(compose(QStringLiteral("(({0}) IS NOT TRUE)"), { &either }, ValueType::Boolean));
     };
     std::vector<Piece> selects;
     for (size_t l = 0; l < lookups.size(); ++l) {
@@ -3428,7 +3448,7 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
         std::vector<Piece> conditions { compose(
             QStringLiteral("{0} = found.%1").arg(identifier(lookup.keyName)), { &lookup.holder }, ValueType::Boolean) };
         conditions.insert(conditions.end(), terms.begin(), terms.end());
-        newRowsOnly(conditions, lookupLikes[l]);
+        newRowsOnly(conditions, l);
         const Piece condition = join(conditions, QStringLiteral(" AND "));
         if (m_dialect == SqlDialect::SQLite) {
             selects.push_back(
@@ -3455,14 +3475,26 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
     for (size_t p = 0; p < plain.size(); ++p) {
         std::vector<Piece> conditions { plain[p] };
         conditions.insert(conditions.end(), terms.begin(), terms.end());
-        newRowsOnly(conditions, { plainLikes[p] });
+        newRowsOnly(conditions, lookups.size() + p);
         const Piece condition = join(conditions, QStringLiteral(" AND "));
         selects.push_back(compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}%2").arg(key, firstKeys(key)),
             { &from, &condition }, ValueType::Null));
     }
     for (size_t i = 0; i < selects.size(); ++i)
         selects[i].sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(selects[i].sql, QString::number(i));
-    return join(selects, exclusive ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION "));
+    if (!exclusive)
+        return join(selects, QStringLiteral(" UNION "));
+    // The tested selects' rows once each, and the merged ones' beside them.
+    std::vector<Piece> once;
+    std::vector<Piece> mergedSelects;
+    for (size_t i = 0; i < selects.size(); ++i)
+        (merged[i] ? mergedSelects : once).push_back(selects[i]);
+    if (!mergedSelects.empty()) {
+        Piece union_ = join(mergedSelects, QStringLiteral(" UNION "));
+        union_.sql = QStringLiteral("SELECT id FROM (%1) merged").arg(union_.sql);
+        once.push_back(union_);
+    }
+    return join(once, QStringLiteral(" UNION ALL "));
 }
 
 Database::Plan Renderer::keywordPlan(const KeywordSearch &search) const
