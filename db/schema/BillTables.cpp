@@ -238,12 +238,13 @@ std::vector<Table> billTables()
                                          { "endflag", Flag } }),
                         { "providerid", "salesmanid" }),
             { openOrdersByDate }),
-        // The due-order reminders read the few lines not yet arrived. The bill line pickers read a goods item's newest
-        // lines (here and on the other lines they pick from) from an index of the goods and the line.
+        // The due-order reminders read the few lines not yet arrived. On PostgreSQL the bill line pickers read a goods
+        // item's newest lines (here and on the other lines they pick from) from an index of the goods and the line;
+        // SQLite's index of the goods ends with the line's key already.
         searchedLines(withIndexes(
             goodsLines("pp_orderdetail", "orderdetailid", "orderid",
                 goodsLine({ { "notqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
-            { linesNotArrived, { .columns = "goodsid, orderdetailid" } })),
+            { linesNotArrived, { .columns = "goodsid, orderdetailid", .postgresOnly = true } })),
         searchedHead(
             billHead("pp_purchase", "purchaseid",
                 { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "providerid", Integer }, { "invoiceid", Integer },
@@ -255,7 +256,7 @@ std::vector<Table> billTables()
             goodsLines("pp_purchasedetail", "purchasedetailid", "purchaseid",
                 goodsLine({ { "storeid", Integer }, { "pull", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
                     { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } })),
-            { { "referbilltype, referbillid" }, { .columns = "goodsid, purchasedetailid" } })),
+            { { "referbilltype, referbillid" }, { .columns = "goodsid, purchasedetailid", .postgresOnly = true } })),
 
         // Sales.
         // An order keeps its own contact, like a sale, and the whole-bill discount and price set it was priced with
@@ -319,7 +320,8 @@ std::vector<Table> billTables()
                             "saledetailid IN (SELECT referbillid FROM is_install WHERE referbilltype = 1)" },
                         { "goodsflag", Integer, nullptr, Stored, 0,
                             VELTRA_LINE_GOODS_FLAG("ss_saledetail.goodsid") } })),
-                { { "referbillid" }, { "referbilltype, referbillid" }, { .columns = "goodsid, saledetailid" } }),
+                { { "referbillid" }, { "referbilltype, referbillid" },
+                    { .columns = "goodsid, saledetailid", .postgresOnly = true } }),
             [](SqlDialect dialect) { return returnedSubsidyTriggers(dialect) + soldLineTriggers(dialect); }),
         // The promotions granted on a sale: an item of the promotion dictionary (discid) or, on older bills, a name.
         billLines("ss_discdetail", "discdetailid", "saleid",
@@ -342,7 +344,7 @@ std::vector<Table> billTables()
             {}),
         searchedLines(
             withIndexes(goodsLines("st_inoutdetail", "inoutdetailid", "inoutid", stockLine({ { "storeid", Integer } })),
-                { { .columns = "goodsid, inoutdetailid" } })),
+                { { .columns = "goodsid, inoutdetailid", .postgresOnly = true } })),
         billHead("st_allot", "allotid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },
                 totalQty, totalAmt }),
