@@ -1054,8 +1054,8 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
             const QString key
                 = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->columns.front().name);
             const std::optional<Piece> tableRows = rowsTableSource(table, { where }, rules);
-            const Piece keys = keywordKeys(
-                *keyword, rules, tableRows ? *tableRows : fromPiece, key, false, std::nullopt, -1, !tableRows);
+            const Piece keys
+                = keywordKeys(*keyword, rules, tableRows ? *tableRows : fromPiece, key, false, std::nullopt, -1);
             Piece counted = compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null);
             // A keyword that many of the newest rows hold is counted by reading each row once: the keys of every
             // row holding it, gathered and merged, cost more than the rows.
@@ -3338,7 +3338,7 @@ bool Renderer::keyedLikes(
 }
 
 Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from,
-    const QString &key, bool descending, std::optional<int> after, long long first, bool exclusive)
+    const QString &key, bool descending, std::optional<int> after, long long first)
 {
     std::vector<Piece> terms;
     for (const Node *term : search.rest) {
@@ -3364,9 +3364,6 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
     // of the view costs its planning, more than the likes' indexes or-ed cost to read.
     std::vector<KeyedLookup> lookups;
     std::vector<Piece> plain;
-    // The likes each select finds its rows by, lookups first and then the plain ones.
-    std::vector<std::vector<const Node *>> lookupLikes;
-    std::vector<const Node *> plainLikes;
     for (const Node *found : search.likes) {
         m_keyedLikes = true;
         m_keyedLookup.reset();
@@ -3374,7 +3371,6 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
         m_keyedLikes = false;
         if (!m_keyedLookup) {
             plain.push_back(condition);
-            plainLikes.push_back(found);
             continue;
         }
         const auto same = std::find_if(lookups.begin(), lookups.end(), [&](const KeyedLookup &lookup) {
@@ -3386,49 +3382,11 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
             same->candidates.insert(
                 same->candidates.end(), m_keyedLookup->candidates.begin(), m_keyedLookup->candidates.end());
             same->exact.insert(same->exact.end(), m_keyedLookup->exact.begin(), m_keyedLookup->exact.end());
-            lookupLikes[size_t(same - lookups.begin())].push_back(found);
-        } else {
+        } else
             lookups.push_back(*m_keyedLookup);
-            lookupLikes.push_back({ found });
-        }
     }
-    // Of every row found (a count), the selects whose likes the row's own columns and its bill's answer (no directory
-    // left-joined) each leave out the rows that such a like of a select before them holds, tested on the row, and so
-    // name each row once; the others leave out the rows of all those likes and are merged among themselves alone. A
-    // broad keyword's hundred thousand keys of a bill's text are then counted with no merge, and a test never joins a
-    // directory to every row.
-    const auto onRow = [&](const std::vector<const Node *> &likes) {
-        return std::all_of(likes.begin(), likes.end(), [&](const Node *like) {
-            const ResolvedColumn resolved = resolveColumn(*like->children[0], rules);
-            return !resolved.info->keyedOrigin || !resolved.info->keyedOrigin->lookedUp;
-        });
-    };
-    std::vector<std::vector<const Node *>> selectLikes = lookupLikes;
-    for (const Node *like : plainLikes)
-        selectLikes.push_back({ like });
-    std::vector<bool> merged;
-    std::vector<const Node *> testedLikes;
-    for (const std::vector<const Node *> &likes : selectLikes) {
-        merged.push_back(exclusive && !onRow(likes));
-        if (!merged.back())
-            testedLikes.insert(testedLikes.end(), likes.begin(), likes.end());
-    }
-    size_t tested = 0; // the tested likes of the selects before the one made
-    const auto newRowsOnly = [&](std::vector<Piece> &conditions, size_t select) {
-        const size_t before = merged[select] ? testedLikes.size() : tested;
-        if (!merged[select])
-            tested += selectLikes[select].size();
-        if (!exclusive || before == 0)
-            return;
-        std::vector<Piece> held;
-        for (size_t l = 0; l < before; ++l)
-            held.push_back(likeOnRow(*testedLikes[l], rules));
-        const Piece either = join(held, QStringLiteral(" OR "));
-        conditions.push_back(compose(QStringLiteral("(({0}) IS NOT TRUE)"), { &either }, ValueType::Boolean));
-    };
     std::vector<Piece> selects;
-    for (size_t l = 0; l < lookups.size(); ++l) {
-        const KeyedLookup &lookup = lookups[l];
+    for (const KeyedLookup &lookup : lookups) {
         // The keys found are read first, and then the view's rows that hold each of them through the index of the
         // column that holds it: SQLite would otherwise guess an index of the view's other tables (the lookup's
         // limit keeps it apart, read once), and PostgreSQL, not knowing how few keys there are, would read every row
@@ -3448,7 +3406,6 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
         std::vector<Piece> conditions { compose(
             QStringLiteral("{0} = found.%1").arg(identifier(lookup.keyName)), { &lookup.holder }, ValueType::Boolean) };
         conditions.insert(conditions.end(), terms.begin(), terms.end());
-        newRowsOnly(conditions, l);
         const Piece condition = join(conditions, QStringLiteral(" AND "));
         if (m_dialect == SqlDialect::SQLite) {
             selects.push_back(
@@ -3472,29 +3429,16 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
                 { &keysFound, &from, &condition }, ValueType::Null));
         }
     }
-    for (size_t p = 0; p < plain.size(); ++p) {
-        std::vector<Piece> conditions { plain[p] };
+    for (const Piece &found : plain) {
+        std::vector<Piece> conditions { found };
         conditions.insert(conditions.end(), terms.begin(), terms.end());
-        newRowsOnly(conditions, lookups.size() + p);
         const Piece condition = join(conditions, QStringLiteral(" AND "));
         selects.push_back(compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}%2").arg(key, firstKeys(key)),
             { &from, &condition }, ValueType::Null));
     }
     for (size_t i = 0; i < selects.size(); ++i)
         selects[i].sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(selects[i].sql, QString::number(i));
-    if (!exclusive)
-        return join(selects, QStringLiteral(" UNION "));
-    // The tested selects' rows once each, and the merged ones' beside them.
-    std::vector<Piece> once;
-    std::vector<Piece> mergedSelects;
-    for (size_t i = 0; i < selects.size(); ++i)
-        (merged[i] ? mergedSelects : once).push_back(selects[i]);
-    if (!mergedSelects.empty()) {
-        Piece union_ = join(mergedSelects, QStringLiteral(" UNION "));
-        union_.sql = QStringLiteral("SELECT id FROM (%1) merged").arg(union_.sql);
-        once.push_back(union_);
-    }
-    return join(once, QStringLiteral(" UNION ALL "));
+    return join(selects, QStringLiteral(" UNION "));
 }
 
 Database::Plan Renderer::keywordPlan(const KeywordSearch &search) const
@@ -3506,14 +3450,6 @@ Database::Plan Renderer::keywordPlan(const KeywordSearch &search) const
     const bool shortKeyword = std::any_of(search.likes.begin(), search.likes.end(),
         [](const Node *like) { return postingsAnswerExactly(like->children[1]->text); });
     return m_dialect == SqlDialect::PostgreSQL && !shortKeyword ? Database::Plan::Generic : Database::Plan::Chosen;
-}
-
-Piece Renderer::likeOnRow(const Node &like, const ExpressionRules &rules)
-{
-    const Piece subject = textArgument(value(*like.children[0], rules));
-    bool escaped = false;
-    const Piece pattern = likePattern(value(*like.children[1], rules), &escaped);
-    return likeMatch(subject, pattern, false, escaped);
 }
 
 std::optional<std::pair<Piece, Piece>> Renderer::heldByEveryRow(

@@ -331,14 +331,10 @@ private:
         const Node &node, const Scope::Entry &view, const ExpressionRules &rules, std::vector<const Node *> &likes);
     // The keys (as "id") of the view's rows that the search finds with its other terms, like by like, merged without
     // repeats: of each like its keys beyond `after`, the first `first` of them (every one: -1) in the key's order.
-    // `exclusive` (`from` the view itself, whose columns the likes test): each key once without a merge, each like's
-    // rows less those an earlier like holds.
     Piece keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from, const QString &key,
-        bool descending, std::optional<int> after, long long first, bool exclusive = false);
+        bool descending, std::optional<int> after, long long first);
     // How a keyword's page or count of a view of some rows of one table read through keywordKeys() is planned.
     Database::Plan keywordPlan(const KeywordSearch &search) const;
-    // A positive like on a column tested on the row as it is read: the column as the view shows it, no lookup.
-    Piece likeOnRow(const Node &like, const ExpressionRules &rules);
     // The keys (as "id") of the rows among the first `walkedRows` of `from` in the key's order (beyond `after`) that
     // `where` holds, each row tested as it is read (heldByRow).
     Piece walkedKeys(const Node &where, const ExpressionRules &rules, const Piece &from, const QString &key,
