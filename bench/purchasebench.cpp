@@ -2,7 +2,8 @@
 // at the size the first argument gives (default 1,000,000):
 // - 引用采购订单 (the order-line picker) over that many open lines of audited purchase orders, driven headless: the
 //   time from each action to the drawn rows for opening with the first page and for keyword searches that find one
-//   order, a manufacturer's lines, a goods item's lines, nothing and every line;
+//   order, a manufacturer's lines, a goods item's lines, nothing and every line, and at 1,000,000 lines how the
+//   backend reads the page and the count of each search;
 // - a receipt of 50 goods lines with 100 paid in cash by a method that audits its payment, with that many ledger
 //   rows of the same goods before it: the save of the pending bill and its audit, each from request to reply, over
 //   20 rounds (each round's bill is un-audited and deleted again);

@@ -1,8 +1,9 @@
 // 引用销售单 (the sales line picker) over 10,000 and then 1,000,000 lines of audited sales bills, driven headless
 // against a real server on the backend the environment chooses (VELTRA_TEST_BACKEND): the time from each action to
 // the drawn rows for opening with the first page and for keyword searches that find one bill, a customer's bills, a
-// goods item's lines, nothing, a ninth of the customers' lines and every line, with the next page of the last two.
-// Prints the figures; asserts nothing.
+// goods item's lines, nothing, a ninth of the customers' lines and every line, with the next page of the last two;
+// at 1,000,000 lines, how the backend reads the page and the count of each search. Prints the figures; asserts
+// nothing.
 //   salespickerbench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
