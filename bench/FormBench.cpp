@@ -4,9 +4,13 @@
 #include "ClientFixture.h"
 #include "Database.h"
 
+#include "AccountSchema.h"
+#include "SqlFragmentTranslator.h"
+#include "core/ClientSession.h"
 #include "kit/ListView.h"
 #include "kit/PagedListForm.h"
 #include "shell/FormRegistry.h"
+#include "templates/BillPicker.h"
 #include "templates/ReportWindow.h"
 
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <QWindow>
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
 
@@ -95,6 +100,35 @@ void measurePage(const QString &what, PagedListForm &form, const std::function<v
                .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
                .arg(form.CurrentPage)
                .arg(form.ListView1->count()));
+}
+
+QList<std::pair<QString, QString>> measureKeywordSearches(
+    BillPicker &picker, const QStringList &keywords, const QString &what)
+{
+    QList<std::pair<QString, QString>> searched;
+    for (const QString &keyword : keywords) {
+        measurePage(u"keyword %1 (%2)"_s.arg(keyword, what), picker, [&] {
+            picker.Edit1->setText(keyword);
+            picker.SpeedButton3Click();
+        });
+        searched.append({ u"keyword "_s + keyword, picker.WhereText });
+        measurePage(u"下一页 of %1"_s.arg(keyword), picker, [&] { picker.SpBtNextClick(); });
+    }
+    return searched;
+}
+
+void reportPickerSearch(
+    const ServerProcess &server, const QString &what, const BillPicker &picker, const QString &condition)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), set.dialect(), Caller::server());
+    const QString &view = picker.declaration().view;
+    const QString &key = picker.declaration().keyField;
+    reportPageAndCount(set, what,
+        translator.page(view, picker.FieldList, condition, key + u" desc"_s, Session().PageSize,
+            PageSeek { .keyColumn = key, .backward = false, .boundKey = std::nullopt }),
+        translator.count(view, condition));
 }
 
 void waitUntilExposed(QWidget &window)

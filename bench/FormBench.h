@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class BillPicker;
 class Database;
 class ListView;
 class PagedListForm;
@@ -49,6 +50,16 @@ void timeRequests(const QString &what, const QString &runs, int times, const std
 // The date of row i of a bound count of rows as SQL of the set's dialect: the last `perDay` rows today, the
 // `perDay` before them a day earlier, and so on.
 QString daysBackFromToday(const Database &set, int perDay);
+
+// Times the search of each keyword on a bill line picker and the next page of what it finds ("keyword K (what)",
+// "下一页 of K"); the condition of each search under "keyword K", for reportPickerSearch().
+QList<std::pair<QString, QString>> measureKeywordSearches(
+    BillPicker &picker, const QStringList &keywords, const QString &what);
+
+// Reports how the server reads the first page and the count of a bill line picker's search (its view and fields, the
+// condition it sent, in the order of its key), as they run in the database alone (reportPageAndCount).
+void reportPickerSearch(
+    const ServerProcess &server, const QString &what, const BillPicker &picker, const QString &condition);
 
 // Shows a paged list at `size` and reports how long its first page took since `made` (started before the form was
 // made), then times 下一页 twice, 尾页, 上一页 and 首页.

@@ -1,8 +1,9 @@
 // 引用出入库单 (the in/out line picker) over 1,000,000 lines of audited in/out bills, driven against a real server: the
-// picker opening on the stock-in lines, a keyword search, the empty keyword and its next page, each from the request
-// to the drawn rows; then 审核 of a new waste write-off of 50 lines from 核销开单 (saved, audited and its
-// manufacturer's item booked in one request), timed from the request to the reply. Prints the figures; asserts nothing.
-// Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
+// picker opening on the stock-in lines, a keyword search, keywords a ninth of the lines hold (a bill code, a remark)
+// with their next pages, the empty keyword and its next page, each from the request to the drawn rows; then 审核 of a
+// new waste write-off of 50 lines from 核销开单 (saved, audited and its manufacturer's item booked in one request),
+// timed from the request to the reply. Prints the figures; asserts nothing. Runs on the backend CTest's variables
+// choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   drawbench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
@@ -69,7 +70,7 @@ void fillDirectories(const ServerProcess &server)
     }
 }
 
-void walkPicker(int rows)
+void walkPicker(const ServerProcess &server, int rows)
 {
     QElapsedTimer made;
     made.start();
@@ -79,11 +80,18 @@ void walkPicker(int rows)
         picker.Edit1->setText(u"L99999"_s);
         picker.SpeedButton3Click();
     });
+    // Keywords that a ninth of the lines hold (the bills RK1, RK10…; the remarks L1, L10…), with their next pages.
+    const QList<std::pair<QString, QString>> searched
+        = measureKeywordSearches(picker, { u"RK1"_s, u"L1"_s }, u"a ninth of the lines"_s);
     measurePage(u"empty keyword (every line)"_s, picker, [&] {
         picker.Edit1->clear();
         picker.SpeedButton3Click();
     });
     measurePage(u"下一页 of every line"_s, picker, [&] { picker.SpBtNextClick(); });
+    if (rows >= 1000000) {
+        for (const auto &[what, condition] : searched)
+            reportPickerSearch(server, what, picker, condition);
+    }
 }
 
 // The head and lines of a write-off of 50 lines, as 核销开单 sends them.
@@ -143,7 +151,7 @@ void run(const ServerProcess &server, int rows)
         directories = true;
     }
     fillAndReport(u"%1 in/out lines"_s.arg(rows), [&] { fillLines(server, rows); });
-    walkPicker(rows);
+    walkPicker(server, rows);
     timeAudits();
 }
 }

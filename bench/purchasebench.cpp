@@ -2,7 +2,8 @@
 // at the size the first argument gives (default 1,000,000):
 // - 引用采购订单 (the order-line picker) over that many open lines of audited purchase orders, driven headless: the
 //   time from each action to the drawn rows for opening with the first page and for keyword searches that find one
-//   order, a manufacturer's lines, a goods item's lines, nothing and every line;
+//   order, a manufacturer's lines, a goods item's lines, nothing and every line, and at 1,000,000 lines how the
+//   backend reads the page and the count of each search;
 // - a receipt of 50 goods lines with 100 paid in cash by a method that audits its payment, with that many ledger
 //   rows of the same goods before it: the save of the pending bill and its audit, each from request to reply, over
 //   20 rounds (each round's bill is un-audited and deleted again);
@@ -89,7 +90,7 @@ void fill(const ServerProcess &server, int count)
     settleLog(set);
 }
 
-void measurePicker(int rows)
+void measurePicker(const ServerProcess &server, int rows)
 {
     QElapsedTimer made;
     made.start();
@@ -102,11 +103,17 @@ void measurePicker(int rows)
     const QList<std::pair<QString, QString>> searches { { u"one order's code"_s, u"CD%1"_s.arg(rows / 20) },
         { u"a manufacturer's name"_s, u"厂商432"_s }, { u"a goods item's name"_s, u"商品777"_s },
         { u"nothing found"_s, u"无此单据"_s }, { u"every line (empty keyword)"_s, QString() } };
+    QList<std::pair<QString, QString>> searched; // each search's condition, its plans reported after the timings
     for (const auto &[what, keyword] : searches) {
         form.Edit1->setText(keyword);
         measurePage(u"查询 by "_s + what, form, [&] { form.SpeedButton3->click(); });
+        searched.append({ u"查询 by "_s + what, form.WhereText });
     }
     measurePage(u"下一页 of every line"_s, form, [&] { form.SpBtNext->click(); });
+    if (rows >= 1000000) {
+        for (const auto &[what, condition] : searched)
+            reportPickerSearch(server, what, form, condition);
+    }
 }
 
 // The receipt of round `round`: 50 lines of the first 50 goods at 12, 100 paid in cash.
@@ -209,7 +216,7 @@ void measureReceiptLinePicker()
 void run(ServerProcess &server, int rows)
 {
     fillAndReport(u"%1 open order lines and %1 ledger rows"_s.arg(rows), [&] { fill(server, rows); });
-    measurePicker(rows);
+    measurePicker(server, rows);
     measureReceipt(server);
     fillAndReport(u"%1 receipt lines"_s.arg(rows), [&] { fillReceiptLines(server, rows); });
     measureReceiptLinePicker();

@@ -1,8 +1,9 @@
 // 引用销售单 (the sales line picker) over 10,000 and then 1,000,000 lines of audited sales bills, driven headless
 // against a real server on the backend the environment chooses (VELTRA_TEST_BACKEND): the time from each action to
 // the drawn rows for opening with the first page and for keyword searches that find one bill, a customer's bills, a
-// goods item's lines, nothing, a ninth of the customers' lines and every line, with the next page of the last two.
-// Prints the figures; asserts nothing.
+// goods item's lines, nothing, a ninth of the customers' lines and every line, with the next page of the last two;
+// at 1,000,000 lines, how the backend reads the page and the count of each search. Prints the figures; asserts
+// nothing.
 //   salespickerbench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
@@ -108,9 +109,11 @@ void run(ServerProcess &server, int rows)
     const QList<std::pair<QString, QString>> searches { { u"one bill's code"_s, u"XS%1"_s.arg(rows / 20) },
         { u"a customer's name"_s, u"客户4321"_s }, { u"a goods item's name"_s, u"商品777"_s },
         { u"nothing found"_s, u"无此单据"_s } };
+    QList<std::pair<QString, QString>> searched; // each search's condition, its plans reported after the timings
     for (const auto &[what, keyword] : searches) {
         form.Edit1->setText(keyword);
         measurePage(u"查询 by "_s + what, form, [&] { form.SpeedButton3->click(); });
+        searched.append({ u"查询 by "_s + what, form.WhereText });
     }
     // Then each search that finds many lines with its next page: the customers 客户1, 客户10… (a ninth of them) and
     // every line.
@@ -118,9 +121,14 @@ void run(ServerProcess &server, int rows)
              { u"a ninth of the customers (客户1)"_s, u"客户1"_s }, { u"every line (empty keyword)"_s, QString() } }) {
         form.Edit1->setText(keyword);
         measurePage(u"查询 by "_s + what, form, [&] { form.SpeedButton3->click(); });
+        searched.append({ u"查询 by "_s + what, form.WhereText });
         measurePage(u"下一页 of "_s + what, form, [&] { form.SpBtNext->click(); });
     }
     openInstallationAndRepair();
+    if (rows >= 1000000) {
+        for (const auto &[what, condition] : searched)
+            reportPickerSearch(server, what, form, condition);
+    }
 }
 }
 

@@ -1,8 +1,8 @@
 // 引用缺件申请单 (the open lines of shortage requests) and 缺件申请查询 over 1,000,000 request lines (100,000 audited
-// requests of ten lines, all of today), driven against a real server: the picker opening, a keyword search, the empty
-// keyword and its next page, and the list opening on today's requests with its paging, each from the request to the
-// drawn rows. Prints the figures; asserts nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND,
-// VELTRA_TEST_PG_SERVER).
+// requests of ten lines, all of today), driven against a real server: the picker opening, a keyword search, keywords
+// that many lines hold (a request code, goods codes) with their next pages, the empty keyword and its next page, and
+// the list opening on today's requests with its paging, each from the request to the drawn rows. Prints the figures;
+// asserts nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   shortagebench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
@@ -57,7 +57,7 @@ void fillRequests(const ServerProcess &server, int rows)
     }
 }
 
-void walkPicker(int rows)
+void walkPicker(const ServerProcess &server, int rows)
 {
     report(u"引用缺件申请单"_s);
     QElapsedTimer made;
@@ -68,11 +68,19 @@ void walkPicker(int rows)
         picker.Edit1->setText(u"L99999"_s);
         picker.SpeedButton3Click();
     });
+    // Keywords that many lines hold (the requests QJ1, QJ10…: a ninth of the lines; the goods Q9810 to Q9819: a fifth),
+    // with their next pages.
+    const QList<std::pair<QString, QString>> searched
+        = measureKeywordSearches(picker, { u"QJ1"_s, u"Q981"_s }, u"many lines"_s);
     measurePage(u"empty keyword (every line)"_s, picker, [&] {
         picker.Edit1->clear();
         picker.SpeedButton3Click();
     });
     measurePage(u"下一页 of every line"_s, picker, [&] { picker.SpBtNextClick(); });
+    if (rows >= 1000000) {
+        for (const auto &[what, condition] : searched)
+            reportPickerSearch(server, what, picker, condition);
+    }
 }
 
 void walkList()
@@ -92,7 +100,7 @@ void run(const ServerProcess &server, int rows)
         goods = true;
     }
     fillAndReport(u"%1 request lines"_s.arg(rows), [&] { fillRequests(server, rows); });
-    walkPicker(rows);
+    walkPicker(server, rows);
     walkList();
 }
 } // namespace

@@ -53,6 +53,9 @@ struct ColumnInfo
         // Of a keyed origin: the view reads the row (and the row it is read through) by a left join, which a
         // statement that reads nothing else of it may leave out.
         bool lookedUp = false;
+        // Of a keyed origin of a view of some rows of one table: the column of that table, read first as "a", that
+        // `via` shows unchanged; empty where `via` shows another's (the bill's customer).
+        QString viaOwn = {};
     };
     std::optional<Origin> origin = std::nullopt;
     // Of a view of some rows of one table (RelationInfo::someRowsTable), a column that shows the column `column` of

@@ -752,9 +752,12 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         }
         keys.sql += QStringLiteral(" ORDER BY 1") + (descending ? QStringLiteral(" DESC") : QString())
             + limitClause(effectiveLimit, offset);
-        return finish(
+        RenderedSql page = finish(
             compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null),
             columns);
+        if (!keysSource)
+            page.plan = keywordPlan(*search);
+        return page;
     };
     if (seek && !boundTerms.empty()) {
         if (std::optional<RenderedSql> page = keywordPage(boundTerms.front().descending, 0, seek->boundKey))
@@ -1094,8 +1097,12 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
                                                  "(SELECT count(*) FROM {1} WHERE {2}) ELSE ({3}) END")
                                       .arg(walkedRows / 20),
                     { &walked, &*tableRows, &held, &counted }, ValueType::Null);
+                return finish(counted);
             }
-            return finish(counted);
+            // Planned once for every keyword where its plan is the same for all (keywordPlan).
+            RenderedSql count = finish(counted);
+            count.plan = keywordPlan(*keyword);
+            return count;
         }
         if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, table, rules)) {
             m_slot = QStringLiteral("condition");
@@ -2856,8 +2863,13 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
             { matched }, origin->throughTable.isEmpty() ? joined->keyColumn : origin->throughKey };
         const RelationInfo &shownBy = *found->entry->relation;
         const RelationInfo *rows = shownBy.rowsTable.isEmpty() ? nullptr : m_catalog.relation(shownBy.rowsTable);
-        m_keyedLookup->keyOrdered
-            = rows && origin->throughTable.isEmpty() && rows->keyOrderedColumns.contains(origin->via);
+        // Of a view of some rows of a table (lines of audited bills), the rows of a key its table's own column holds
+        // (a goods item's lines) are read likewise from that column's index with the key, newest first.
+        const RelationInfo *someRows
+            = shownBy.someRowsTable.isEmpty() ? nullptr : m_catalog.relation(shownBy.someRowsTable);
+        m_keyedLookup->keyOrdered = origin->throughTable.isEmpty()
+            && ((rows && rows->keyOrderedColumns.contains(origin->via))
+                || (someRows && !origin->viaOwn.isEmpty() && someRows->keyOrderedColumns.contains(origin->viaOwn)));
         if (candidates) {
             m_keyedLookup->candidates = { *candidates };
             m_keyedLookup->exact = { exact };
@@ -3458,6 +3470,17 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
     for (size_t i = 0; i < selects.size(); ++i)
         selects[i].sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(selects[i].sql, QString::number(i));
     return join(selects, QStringLiteral(" UNION "));
+}
+
+Database::Plan Renderer::keywordPlan(const KeywordSearch &search) const
+{
+    // Each like's keys are read first and then the view's rows of each key, fenced (keywordKeys): a plan that is the
+    // same whatever the keyword, which PostgreSQL plans for each run in more time than it takes to run (a view of a
+    // dozen joins under each like) unless it keeps one plan for all keywords. A keyword of one or two characters is
+    // looked for by postings whose plan depends on how common its grams are: planned for each keyword.
+    const bool shortKeyword = std::any_of(search.likes.begin(), search.likes.end(),
+        [](const Node *like) { return postingsAnswerExactly(like->children[1]->text); });
+    return m_dialect == SqlDialect::PostgreSQL && !shortKeyword ? Database::Plan::Generic : Database::Plan::Chosen;
 }
 
 std::optional<std::pair<Piece, Piece>> Renderer::heldByEveryRow(

@@ -343,6 +343,8 @@ private:
     // repeats: of each like its keys beyond `after`, the first `first` of them (every one: -1) in the key's order.
     Piece keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from, const QString &key,
         bool descending, std::optional<int> after, long long first);
+    // How a keyword's page or count of a view of some rows of one table read through keywordKeys() is planned.
+    Database::Plan keywordPlan(const KeywordSearch &search) const;
     // The keys (as "id") of the rows among the first `walkedRows` of `from` in the key's order (beyond `after`) that
     // `where` holds, each row tested as it is read (heldByRow).
     Piece walkedKeys(const Node &where, const ExpressionRules &rules, const Piece &from, const QString &key,

@@ -351,6 +351,8 @@ void markKeyedOrigins(RelationInfo &relation, const View &view, const RelationIn
                         shown->name };
                     origin->lookedUp
                         = leftJoined.contains(row.key()) && (named == joins.constEnd() || leftJoined.contains(through));
+                    if (named == joins.constEnd() && through == u"a"_s)
+                        origin->viaOwn = row->second.section(u'.', 1);
                     if (named != joins.constEnd()) {
                         const RelationInfo *step = catalog.relation(named->first);
                         origin->throughTable = step->name;
@@ -365,7 +367,7 @@ void markKeyedOrigins(RelationInfo &relation, const View &view, const RelationIn
             const bool same = origin && before && origin->via == before->via && origin->table == before->table
                 && origin->column == before->column && origin->throughTable == before->throughTable
                 && origin->throughColumn == before->throughColumn && origin->values == before->values
-                && origin->lookedUp == before->lookedUp;
+                && origin->lookedUp == before->lookedUp && origin->viaOwn == before->viaOwn;
             agreed[i] = first || same ? origin : std::nullopt;
         }
         first = false;

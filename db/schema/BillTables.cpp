@@ -238,11 +238,13 @@ std::vector<Table> billTables()
                                          { "endflag", Flag } }),
                         { "providerid", "salesmanid" }),
             { openOrdersByDate }),
-        // The due-order reminders read the few lines not yet arrived.
+        // The due-order reminders read the few lines not yet arrived. On PostgreSQL the bill line pickers read a goods
+        // item's newest lines (here and on the other lines they pick from) from an index of the goods and the line;
+        // SQLite's index of the goods ends with the line's key already.
         searchedLines(withIndexes(
             goodsLines("pp_orderdetail", "orderdetailid", "orderid",
                 goodsLine({ { "notqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
-            { linesNotArrived })),
+            { linesNotArrived, { .columns = "goodsid, orderdetailid", .postgresOnly = true } })),
         searchedHead(
             billHead("pp_purchase", "purchaseid",
                 { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "providerid", Integer }, { "invoiceid", Integer },
@@ -254,7 +256,7 @@ std::vector<Table> billTables()
             goodsLines("pp_purchasedetail", "purchasedetailid", "purchaseid",
                 goodsLine({ { "storeid", Integer }, { "pull", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
                     { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } })),
-            { { "referbilltype, referbillid" } })),
+            { { "referbilltype, referbillid" }, { .columns = "goodsid, purchasedetailid", .postgresOnly = true } })),
 
         // Sales.
         // An order keeps its own contact, like a sale, and the whole-bill discount and price set it was priced with
@@ -318,7 +320,8 @@ std::vector<Table> billTables()
                             "saledetailid IN (SELECT referbillid FROM is_install WHERE referbilltype = 1)" },
                         { "goodsflag", Integer, nullptr, Stored, 0,
                             VELTRA_LINE_GOODS_FLAG("ss_saledetail.goodsid") } })),
-                { { "referbillid" }, { "referbilltype, referbillid" } }),
+                { { "referbillid" }, { "referbilltype, referbillid" },
+                    { .columns = "goodsid, saledetailid", .postgresOnly = true } }),
             [](SqlDialect dialect) { return returnedSubsidyTriggers(dialect) + soldLineTriggers(dialect); }),
         // The promotions granted on a sale: an item of the promotion dictionary (discid) or, on older bills, a name.
         billLines("ss_discdetail", "discdetailid", "saleid",
@@ -339,7 +342,9 @@ std::vector<Table> billTables()
                                          totalQty, totalAmt }),
                          { { "referbilltype, referbillid" } }),
             {}),
-        searchedLines(goodsLines("st_inoutdetail", "inoutdetailid", "inoutid", stockLine({ { "storeid", Integer } }))),
+        searchedLines(
+            withIndexes(goodsLines("st_inoutdetail", "inoutdetailid", "inoutid", stockLine({ { "storeid", Integer } })),
+                { { .columns = "goodsid, inoutdetailid", .postgresOnly = true } })),
         billHead("st_allot", "allotid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },
                 totalQty, totalAmt }),
@@ -362,10 +367,10 @@ std::vector<Table> billTables()
         goodsLines("st_wastemanagedetail", "wastemanagedetailid", "wastemanageid", stockLine()),
         searchedHead(billHead("st_shortstock", "shortstockid", { { "billtype", Integer, "NOT NULL DEFAULT 0" } }),
             { "salesmanid" }),
-        withSearches(billLines("st_shortstockdetail", "shortstockdetailid", "shortstockid",
-                         { { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
-                             { "referqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } }),
-            {}, { "goodsid" }),
+        withIndexes(billLines("st_shortstockdetail", "shortstockdetailid", "shortstockid",
+                        { { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
+                            { "referqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } }),
+            { { .columns = "goodsid, shortstockdetailid" } }),
         billHead("st_draw", "drawid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },
                 totalQty, totalAmt }),

@@ -177,6 +177,7 @@ void PickerKeywordTest::keyedSearchFindsWhatEveryRowFinds_data()
     QTest::newRow("an underscore inside a code") << lines << u"XS_1"_s << QString() << 2;
     QTest::newRow("a bracket") << lines << u"[1"_s << QString() << 2;
     QTest::newRow("brackets around digits") << lines << u"[138]"_s << QString() << 2;
+    QTest::newRow("a bracket in a customer's code and a remark of one line") << lines << u"["_s << QString() << 3;
     QTest::newRow("a brand with a quote") << lines << u"格'力"_s << QString() << 2;
     QTest::newRow("a brand with an underscore") << lines << u"美_的"_s << QString() << 1;
     QTest::newRow("a goods model with a percent sign") << lines << u"35%"_s << QString() << 2;
