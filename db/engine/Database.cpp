@@ -704,7 +704,7 @@ DataSet Database::select(
 
 QList<DataSet::Field> Database::selectEach(const QString &sql, const QVariantList &bindings,
     const QList<ResultColumn> &columns,
-    const std::function<void(const QList<DataSet::Field> &fields, const QVariantList &row)> &row)
+    const std::function<void(const QList<DataSet::Field> &fields, const RowReader &value)> &row)
 {
     if (m_writer)
         return m_writer->selectEach(sql, bindings, columns, row);
@@ -712,13 +712,10 @@ QList<DataSet::Field> Database::selectEach(const QString &sql, const QVariantLis
     const Finished finished(query);
     const DataSet result = resultFields(query, dialect(), columns);
     const QList<DataSet::Field> &fields = result.fields();
-    QVariantList values(fields.size());
+    const RowReader value = [&](int column) { return heldValue(query, column, dialect(), fields.at(column)); };
     try {
-        while (query.next()) {
-            for (int i = 0; i < fields.size(); ++i)
-                values[i] = heldValue(query, i, dialect(), fields.at(i));
-            row(fields, values);
-        }
+        while (query.next())
+            row(fields, value);
     } catch (...) {
         // As in select(): a PostgreSQL server would go on sending the rows left unread.
         if (m_pgConn) {
