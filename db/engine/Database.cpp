@@ -1059,10 +1059,6 @@ DataSet resultFields(const QSqlQuery &query, SqlDialect dialect, const QList<Res
     return result;
 }
 
-// Database::toDataSet; with `rowsAtMost` (the statement's rows counted up to a bound), a result that grows large is
-// counted once, and one whose rows could not fit even at their smallest is refused before the rest is read. With
-// `encoded`, the rows are held as their wire text, which the limit counts with the fields' own text, and refused once
-// the text passes it.
 // A value read of `field` as the result holds it.
 QVariant asHeld(QVariant value, const DataSet::Field &field, SqlDialect dialect)
 {
@@ -1086,6 +1082,10 @@ QVariant heldValue(const QSqlQuery &query, int column, SqlDialect dialect, const
     return asHeld(columnValue(query, column, dialect), field, dialect);
 }
 
+// Database::toDataSet; with `rowsAtMost` (the statement's rows counted up to a bound), a result that grows large is
+// counted once, and one whose rows could not fit even at their smallest is refused before the rest is read. With
+// `encoded`, the rows are held as their wire text, which the limit counts with the fields' own text, and refused once
+// the text passes it.
 DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns, qint64 maxBytes,
     const std::function<qint64(qint64)> &rowsAtMost, bool encoded)
 {

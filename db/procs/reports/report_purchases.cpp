@@ -159,29 +159,28 @@ ReportQuery purchaseLines()
         .orderBy = u"a.billdate, a.billcode, b.purchasedetailid"_s };
 }
 
-// 0: the lines of the year's bills, receipts positive and returns negative, each with its goods and the month of the
-// bill date (nA 0) or the audit date (1), in the goods' order (monthsByGoods sums them).
+// 0: per goods and month of the year the quantity and amount, receipts less returns, the months by the bill date (nA
+// 0) or the audit date (1): the lines summed by the goods' key and the month alone (monthsByGoods spreads them).
 ReportQuery purchaseMonths()
 {
-    const auto signedValue = [](const char *name) {
-        return u"CASE WHEN a.billtype = 1 THEN -b.%1 ELSE b.%1 END"_s.arg(QLatin1String(name));
+    const auto signedSum = [](const QString &field) {
+        return u"coalesce(sum(CASE WHEN a.billtype = 1 THEN -b.%1 ELSE b.%1 END), 0)"_s.arg(field);
     };
     return { .from = purchaseBills,
-        // The lines of goods that exist, as the rows of goods are.
-        .counted = Counted::auditedBills + u" AND f.goodsid IS NOT NULL"_s,
+        .counted = Counted::auditedBills,
         .period = Period::Year,
         .timeColumns = { u"a.billdate"_s, u"a.empdate"_s },
-        .columns = QList<ReportColumn> { purchaseText("by_id", "b.goodsid") } + purchaseGoodsColumns()
-            + QList<ReportColumn> { { u"month"_s, u"CAST(substr({time}, 6, 2) AS INTEGER)"_s, false },
-                purchaseAmount("qty", signedValue("qty")), purchaseAmount("amt", signedValue("amt")) },
-        .orderBy = u"f.tablecode, b.goodsid"_s };
+        .columns
+        = { purchaseText("goodsid", "b.goodsid"), { u"month"_s, u"CAST(substr({time}, 6, 2) AS INTEGER)"_s, false },
+            { u"qty"_s, signedSum(u"qty"_s) }, { u"amt"_s, signedSum(u"amt"_s) } },
+        .groupBy = u"b.goodsid, substr({time}, 6, 2)"_s };
 }
 
 constexpr int monthGoodsFields = 5; // by_id and the goods' texts
 constexpr int monthCount = 12;
 
-// The fields of 采购月份分析报表's rows from those of the lines (the goods' fields, month, qty, amt): the goods', the
-// year's quantity and amount, then each month's.
+// The fields of 采购月份分析报表's rows from those of the sums by goods and month (the goods' fields, month, qty,
+// amt): the goods', the year's quantity and amount, then each month's.
 QList<DataSet::Field> monthFields(const QList<DataSet::Field> &read)
 {
     QList<DataSet::Field> fields = read.first(monthGoodsFields);
@@ -204,14 +203,19 @@ void addAmount(Money &sum, Money amount)
     sum = Money::fromUnits(units);
 }
 
-// 采购月份分析报表: per goods the year's quantity and amount and those of each month, receipts less returns. The
-// lines of purchaseMonths come in the goods' order and are summed into the months' columns of their goods' row as
-// they are read: the rows are written as the reply's text, one per goods, and the lines are not held.
+// 采购月份分析报表: per goods the year's quantity and amount and those of each month, one row of the goods' texts
+// for the sums of purchaseMonths. Those sums come in the goods' order and are spread into the months' columns as
+// they are read: the rows are written as the reply's text, one per goods, and the sums are not held. A goods item
+// is bought in a few months of a year, and the rest of its row is zeros.
 DataSet monthsByGoods(Database &db, const Caller &caller, const ReportRequest &request)
 {
     if (request.period1.isEmpty())
         return DataSet();
-    const RenderedSql lines = reportStatement(purchaseMonths(), db.dialect(), caller, request);
+    const RenderedSql months = reportStatement(purchaseMonths(), db.dialect(), caller, request);
+    const QString sql = u"SELECT m.goodsid AS by_id, g.tablecode AS by_goodsno, g.name AS by_goodsname, "
+                        "g.goodsmodal AS by_goodsmodal, gu.name AS by_goodsunit, m.month, m.qty, m.amt FROM (%1) m "
+                        "JOIN aa_goods g ON g.goodsid = m.goodsid LEFT JOIN aa_unit gu ON gu.unitid = g.unitid "
+                        "ORDER BY g.tablecode, m.goodsid"_s.arg(months.text);
     const qint64 maxBytes = db.settings().limits.maxResultBytes;
     QList<DataSet::Field> fields;
     QByteArray zero;
@@ -238,31 +242,36 @@ DataSet monthsByGoods(Database &db, const Caller &caller, const ReportRequest &r
             throw Database::tooLargeResult(maxBytes);
         sums.fill(Money());
     };
-    const QList<DataSet::Field> read = db.selectEach(lines.text, lines.bindings, lines.columns,
-        [&](const QList<DataSet::Field> &readFields, const Database::RowReader &value) {
-            if (fields.isEmpty()) {
-                fields = monthFields(readFields);
-                DataSet::appendJsonValue(zero, QVariant::fromValue(Money()), fields.constLast());
-            }
-            // The goods' texts are read once, from its first line.
-            const QVariant key = value(0);
-            if (goods.isEmpty() || key != goods.constFirst()) {
-                if (!goods.isEmpty())
-                    appendRow();
-                goods = { key };
-                for (int i = 1; i < monthGoodsFields; ++i)
-                    goods << value(i);
-            }
-            const int month = value(monthGoodsFields).toInt();
-            const Money qty = value(monthGoodsFields + 1).value<Money>();
-            const Money amt = value(monthGoodsFields + 2).value<Money>();
-            addAmount(sums[0], qty);
-            addAmount(sums[1], amt);
-            if (month >= 1 && month <= monthCount) {
-                addAmount(sums[2 * month], qty);
-                addAmount(sums[2 * month + 1], amt);
-            }
-        });
+    QList<DataSet::Field> read;
+    // The lines of a whole year, summed: on PostgreSQL two workers share them out.
+    withParallelWorkers(db, [&] {
+        read = db.selectEach(sql, months.bindings,
+            QList<ResultColumn>(monthGoodsFields + 1) + QList<ResultColumn>(2, ResultColumn::amount()),
+            [&](const QList<DataSet::Field> &readFields, const Database::RowReader &value) {
+                if (fields.isEmpty()) {
+                    fields = monthFields(readFields);
+                    DataSet::appendJsonValue(zero, QVariant::fromValue(Money()), fields.constLast());
+                }
+                // The goods' texts are read once, from its first row.
+                const QVariant key = value(0);
+                if (goods.isEmpty() || key != goods.constFirst()) {
+                    if (!goods.isEmpty())
+                        appendRow();
+                    goods = { key };
+                    for (int i = 1; i < monthGoodsFields; ++i)
+                        goods << value(i);
+                }
+                const int month = value(monthGoodsFields).toInt();
+                const Money qty = value(monthGoodsFields + 1).value<Money>();
+                const Money amt = value(monthGoodsFields + 2).value<Money>();
+                addAmount(sums[0], qty);
+                addAmount(sums[1], amt);
+                if (month >= 1 && month <= monthCount) {
+                    addAmount(sums[2 * month], qty);
+                    addAmount(sums[2 * month + 1], amt);
+                }
+            });
+    });
     if (!goods.isEmpty())
         appendRow();
     return DataSet::fromEncodedRows(fields.isEmpty() ? monthFields(read) : fields, std::move(rows), rowCount);
