@@ -230,8 +230,9 @@ void DatabaseTest::transactionIsSeenWhole()
 
     Database other;
     other.open(m_settings);
-    const auto seen
-        = [&] { return other.scalar(u"SELECT count(*) FROM tt_note WHERE noteid BETWEEN 700 AND 799"_s).toInt(); };
+    const auto seen = [&] {
+        return other.scalar(u"SELECT count(*) FROM tt_note WHERE noteid BETWEEN 700 AND 799"_s).toInt();
+    };
     m_db.exec(u"DELETE FROM tt_note WHERE noteid BETWEEN 700 AND 799"_s);
     // Twice on the same connection: a transaction leaves nothing open behind it for the next one.
     for (int round = 0; round < 2; ++round) {
@@ -645,7 +646,8 @@ void DatabaseTest::failedLogWriteFailsTheCommit_data()
     QTest::addColumn<int>("rows"); // page-sized rows of the commit
 
     QTest::newRow("one page") << 1;
-    QTest::newRow("more pages than one write to the log carries") << 3 * SqliteLogWrites::gatheredBytes / 4096;
+    QTest::newRow("more pages than one write to the log carries")
+        << 3 * SqliteLogWrites::gatheredBytes / 4096;
 }
 
 void DatabaseTest::failedLogWriteFailsTheCommit()
@@ -809,8 +811,9 @@ void DatabaseTest::recurringStatementsStayPrepared()
     int own = 0;
     for (int save = 0; save < 3; ++save) {
         for (int i = 0; i < recurring; ++i)
-            QCOMPARE(
-                m_db.scalar(u"SELECT count(*) FROM tt_note WHERE noteid < ? AND (%1 = %1)"_s.arg(i), { 0 }).toInt(), 0);
+            QCOMPARE(m_db.scalar(u"SELECT count(*) FROM tt_note WHERE noteid < ? AND (%1 = %1)"_s.arg(i), { 0 })
+                         .toInt(),
+                0);
         for (int i = 0; i < ownPerSave; ++i, ++own)
             QCOMPARE(m_db.scalar(u"SELECT count(*) FROM tt_note WHERE noteid < ? AND (%1 = -%1)"_s.arg(own + 1), { 0 })
                          .toInt(),
@@ -926,8 +929,7 @@ void DatabaseTest::writersOfManyThreadsCommitWhole()
         writer.join();
     reader.stop();
     QCOMPARE(failures.load(), 0);
-    QCOMPARE(
-        db.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), threads * writes * 4 / 5 * rowsPerWrite);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), threads * writes * 4 / 5 * rowsPerWrite);
     QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     db.close();
     Database::drop(settings);
