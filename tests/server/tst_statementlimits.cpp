@@ -42,6 +42,8 @@ private Q_SLOTS:
     void statementOfAClientThatLeftIsCancelled();
 
 private:
+    void answerReport(RemoteConnection &session, const ReportRequest &request, bool arrives, DataSet &rows);
+
     std::unique_ptr<ServerProcess> m_server;
 };
 
@@ -151,6 +153,28 @@ void StatementLimitsTest::resultUnderTheLimitArrivesWhole()
     QCOMPARE(rows.rowCount(), 5 * (companies - 1));
 }
 
+// Sends `request`: its rows arrive in `rows`, or (`arrives` false) none, the report's failure past the result limit
+// logged, as every failed report's is.
+void StatementLimitsTest::answerReport(
+    RemoteConnection &session, const ReportRequest &request, bool arrives, DataSet &rows)
+{
+    const qsizetype logBefore = m_server->errorLogLines().size();
+    QString refusal;
+    try {
+        rows = session.callDataSet(u"RE_AllReport"_s, QJsonArray { request.toWire() });
+    } catch (const RemoteError &e) {
+        QVERIFY(!e.connectionLost());
+        refusal = e.message();
+    }
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    if (arrives)
+        return;
+    QCOMPARE(rows.rowCount(), 0);
+    const QStringList lines = m_server->errorLogLines();
+    QCOMPARE(lines.size(), logBefore + 1);
+    QVERIFY2(lines.last().contains(u"查询结果超过 %1 字节的上限"_s.arg(maxResultBytes)), qPrintable(lines.last()));
+}
+
 void StatementLimitsTest::reportCountsTheTextItIsSentAs_data()
 {
     QTest::addColumn<int>("goods");
@@ -188,28 +212,13 @@ void StatementLimitsTest::reportCountsTheTextItIsSentAs()
 
     auto session = m_server->login();
     QVERIFY(session);
-    const qsizetype logBefore = m_server->errorLogLines().size();
     ReportRequest request;
     request.group = 2; // 库存汇总表
     request.texts = { u"2026-03-01"_s, u"2026-03-31"_s, u" and a.goodsid>=%1"_s.arg(firstGoods), QString() };
-    QString refusal;
     DataSet rows;
-    try {
-        rows = session->callDataSet(u"RE_AllReport"_s, QJsonArray { request.toWire() });
-    } catch (const RemoteError &e) {
-        QVERIFY(!e.connectionLost());
-        refusal = e.message();
-    }
-    if (!arrives) {
-        // The report's failure is logged and answered with no rows, as every failed report is.
-        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
-        QCOMPARE(rows.rowCount(), 0);
-        const QStringList lines = m_server->errorLogLines();
-        QCOMPARE(lines.size(), logBefore + 1);
-        QVERIFY2(lines.last().contains(u"查询结果超过 %1 字节的上限"_s.arg(maxResultBytes)), qPrintable(lines.last()));
+    answerReport(*session, request, arrives, rows);
+    if (QTest::currentTestFailed() || !arrives)
         return;
-    }
-    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     QCOMPARE(rows.rowCount(), goods);
     for (int row : { 0, goods - 1 }) {
         QCOMPARE(rows.value(row, u"by_goodsno"_s).toString(), u"Z%1"_s.arg(firstGoods + row));
@@ -262,27 +271,14 @@ void StatementLimitsTest::monthAnalysisCountsTheRowsItWrites()
 
     auto session = m_server->login();
     QVERIFY(session);
-    const qsizetype logBefore = m_server->errorLogLines().size();
     ReportRequest request;
     request.group = 0;
     request.report = 0;
     request.texts = { u"2026"_s, QString(), u" and b.goodsid>=%1"_s.arg(firstGoods), QString() };
-    QString refusal;
     DataSet rows;
-    try {
-        rows = session->callDataSet(u"RE_AllReport"_s, QJsonArray { request.toWire() });
-    } catch (const RemoteError &e) {
-        QVERIFY(!e.connectionLost());
-        refusal = e.message();
-    }
-    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
-    if (!arrives) {
-        QCOMPARE(rows.rowCount(), 0);
-        const QStringList lines = m_server->errorLogLines();
-        QCOMPARE(lines.size(), logBefore + 1);
-        QVERIFY2(lines.last().contains(u"查询结果超过 %1 字节的上限"_s.arg(maxResultBytes)), qPrintable(lines.last()));
+    answerReport(*session, request, arrives, rows);
+    if (QTest::currentTestFailed() || !arrives)
         return;
-    }
     QCOMPARE(rows.rowCount(), goods);
     for (int row : { 0, goods - 1 }) {
         QCOMPARE(rows.value(row, u"by_goodsname"_s).toString(), u"配件%1"_s.arg(row + 1));
