@@ -350,9 +350,11 @@ void DataSet::appendJsonValue(QByteArray &out, const QVariant &value, const Fiel
         else
             out.append("null");
         return;
+    case FieldType::Text:
+        Wire::appendJsonText(out, value.toString());
+        return;
     case FieldType::Blob:
     case FieldType::DateTime:
-    case FieldType::Text:
         Wire::appendJsonText(out, toJsonValue(value, field).toString());
         return;
     }

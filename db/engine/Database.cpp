@@ -646,6 +646,8 @@ void Database::exec(const QString &sql, const QVariantList &bindings)
 namespace {
 DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns, qint64 maxBytes,
     const std::function<qint64(qint64)> &rowsAtMost, bool encoded = false);
+DataSet resultFields(const QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns);
+QVariant heldValue(const QSqlQuery &query, int column, SqlDialect dialect, const DataSet::Field &field);
 
 // The rows of a SQLite select counted up to `bound` by a statement of their own, not among the prepared ones
 // (keeping it there could move the one whose rows are being read); 0 where the select cannot be counted so.
@@ -698,6 +700,33 @@ DataSet Database::select(
     if (query.lastError().isValid())
         throw failure(query.lastError());
     return rows;
+}
+
+QList<DataSet::Field> Database::selectEach(const QString &sql, const QVariantList &bindings,
+    const QList<ResultColumn> &columns,
+    const std::function<void(const QList<DataSet::Field> &fields, const RowReader &value)> &row)
+{
+    if (m_writer)
+        return m_writer->selectEach(sql, bindings, columns, row);
+    QSqlQuery &query = run(sql, bindings);
+    const Finished finished(query);
+    const DataSet result = resultFields(query, dialect(), columns);
+    const QList<DataSet::Field> &fields = result.fields();
+    const RowReader value = [&](int column) { return heldValue(query, column, dialect(), fields.at(column)); };
+    try {
+        while (query.next())
+            row(fields, value);
+    } catch (...) {
+        // As in select(): a PostgreSQL server would go on sending the rows left unread.
+        if (m_pgConn) {
+            interrupt();
+            m_abandoned = true;
+        }
+        throw;
+    }
+    if (query.lastError().isValid())
+        throw failure(query.lastError());
+    return fields;
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &bindings, Plan plan)
@@ -1030,6 +1059,29 @@ DataSet resultFields(const QSqlQuery &query, SqlDialect dialect, const QList<Res
     return result;
 }
 
+// A value read of `field` as the result holds it.
+QVariant asHeld(QVariant value, const DataSet::Field &field, SqlDialect dialect)
+{
+    if (field.type == DataSet::FieldType::Decimal && !value.isNull()) {
+        const std::optional<Money> amount = storedAmount(value, dialect);
+        if (!amount)
+            throw DatabaseError(
+                QStringLiteral("结果列 %1 的值 %2 不是精确的金额").arg(field.name, value.toString().left(40)));
+        value = QVariant::fromValue(amount->rounded(field.scale));
+    }
+    return value;
+}
+
+// The value of the current row's `column` as the result holds it, a PostgreSQL amount read from its text directly.
+QVariant heldValue(const QSqlQuery &query, int column, SqlDialect dialect, const DataSet::Field &field)
+{
+    if (dialect == SqlDialect::PostgreSQL && field.type == DataSet::FieldType::Decimal) {
+        if (std::optional<QVariant> amount = postgresAmount(query, column, field.scale))
+            return *std::move(amount);
+    }
+    return asHeld(columnValue(query, column, dialect), field, dialect);
+}
+
 // Database::toDataSet; with `rowsAtMost` (the statement's rows counted up to a bound), a result that grows large is
 // counted once, and one whose rows could not fit even at their smallest is refused before the rest is read. With
 // `encoded`, the rows are held as their wire text, which the limit counts with the fields' own text, and refused once
@@ -1046,17 +1098,6 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
     // Rows held as text take no more than the limit however many there are: they are not counted beforehand, which
     // would run the statement twice.
     bool counted = !rowsAtMost || maxBytes <= 0 || encoded;
-    // A value read of `field` as the result holds it.
-    const auto asHeld = [dialect](QVariant value, const DataSet::Field &field) {
-        if (field.type == DataSet::FieldType::Decimal && !value.isNull()) {
-            const std::optional<Money> amount = storedAmount(value, dialect);
-            if (!amount)
-                throw DatabaseError(
-                    QStringLiteral("结果列 %1 的值 %2 不是精确的金额").arg(field.name, value.toString().left(40)));
-            value = QVariant::fromValue(amount->rounded(field.scale));
-        }
-        return value;
-    };
     while (query.next()) {
         if (encoded) {
             // Each value goes into the text as it is read.
@@ -1065,11 +1106,7 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
             for (int i = 0; i < columnCount; ++i) {
                 if (i > 0)
                     text.append(',');
-                const DataSet::Field &field = fields.at(i);
-                std::optional<QVariant> amount;
-                if (dialect == SqlDialect::PostgreSQL && field.type == DataSet::FieldType::Decimal)
-                    amount = postgresAmount(query, i, field.scale);
-                DataSet::appendJsonValue(text, amount ? *amount : asHeld(columnValue(query, i, dialect), field), field);
+                DataSet::appendJsonValue(text, heldValue(query, i, dialect, fields.at(i)), fields.at(i));
             }
             text.append(']');
             held += text.size() - before;
@@ -1080,7 +1117,7 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
             for (int i = 0; i < columnCount; ++i) {
                 QVariant value = columnValue(query, i, dialect);
                 held += heldBytes(value);
-                row.append(asHeld(std::move(value), fields.at(i)));
+                row.append(asHeld(std::move(value), fields.at(i), dialect));
             }
             result.appendRow(std::move(row));
         }
@@ -1096,6 +1133,11 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
         return DataSet::fromEncodedRows(fields, std::move(text), textRows);
     return result;
 }
+}
+
+DatabaseError Database::tooLargeResult(qint64 maxBytes)
+{
+    return resultTooLarge(maxBytes);
 }
 
 DataSet Database::toDataSet(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns, qint64 maxBytes)

@@ -170,6 +170,15 @@ public:
     // Decimals arrive as Money; a value that is no exact amount throws DatabaseError.
     DataSet select(const QString &sql, const QVariantList &bindings = {}, const QList<ResultColumn> &columns = {},
         Plan plan = Plan::Chosen);
+    // Runs a query and hands each row to `row` as it is read, holding none: for a caller that folds many rows into
+    // fewer and limits what it holds itself. `row` is given the result's fields and reads the values it needs of
+    // the row (a column by position) as select() gives them; an exception from it ends the read. Gives the fields.
+    using RowReader = std::function<QVariant(int column)>;
+    QList<DataSet::Field> selectEach(const QString &sql, const QVariantList &bindings,
+        const QList<ResultColumn> &columns,
+        const std::function<void(const QList<DataSet::Field> &fields, const RowReader &value)> &row);
+    // The refusal of a result past the limit of `maxBytes`, as select() gives it.
+    static DatabaseError tooLargeResult(qint64 maxBytes);
     // While one lives, select() holds its rows as their wire text (DataSet::fromEncodedRows) and the result limit
     // counts that text: for results that leave whole with a reply (the reports), which then take about what they
     // are sent as.

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void failedWriteLeavesNothing();
+    void rowsHandedOverAsSelectReadsThem();
     void transactionIsSeenWhole_data();
     void transactionIsSeenWhole();
     void stepsAtCommit_data();
@@ -132,6 +133,54 @@ void DatabaseTest::cleanupTestCase()
     m_db.close();
     if (!m_settings.database.isEmpty())
         Database::drop(m_settings);
+}
+
+void DatabaseTest::rowsHandedOverAsSelectReadsThem()
+{
+    m_db.exec(QStringLiteral("CREATE TABLE tt_each (eachid INTEGER PRIMARY KEY, title TEXT)"));
+    for (int id = 1; id <= 4; ++id)
+        m_db.exec(QStringLiteral("INSERT INTO tt_each (eachid, title) VALUES (?, ?)"),
+            { id, id == 3 ? QVariant() : QVariant(QStringLiteral("第%1条").arg(id)) });
+    // An amount of 1.5 for each key, as each backend computes one.
+    const QString amount = m_db.dialect() == SqlDialect::PostgreSQL ? QStringLiteral("CAST(1.5 AS NUMERIC(18,4))")
+                                                                    : QStringLiteral("15000");
+    const QString sql
+        = QStringLiteral("SELECT eachid, title, eachid * %1 AS amount FROM tt_each ORDER BY eachid").arg(amount);
+    const QList<ResultColumn> columns { {}, {}, ResultColumn::amount() };
+    const DataSet selected = m_db.select(sql, {}, columns);
+    QList<QVariantList> handed;
+    const QList<DataSet::Field> fields
+        = m_db.selectEach(sql, {}, columns, [&](const QList<DataSet::Field> &, const Database::RowReader &value) {
+              // Read in any order, each column once or not at all.
+              handed << QVariantList { value(2), value(0), value(1) };
+          });
+    QCOMPARE(fields.size(), selected.fields().size());
+    for (int i = 0; i < fields.size(); ++i) {
+        QCOMPARE(fields.at(i).name, selected.fields().at(i).name);
+        QCOMPARE(fields.at(i).type, selected.fields().at(i).type);
+    }
+    QCOMPARE(handed.size(), 4);
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(handed.at(row).at(0), selected.value(row, 2));
+        QCOMPARE(handed.at(row).at(1), selected.value(row, 0));
+        QCOMPARE(handed.at(row).at(2), selected.value(row, 1));
+    }
+    QCOMPARE(handed.at(1).at(0).value<Money>(), *Money::parse(u"3"));
+    QVERIFY(handed.at(2).at(2).isNull());
+
+    // A failure of the reader ends the read there. A PostgreSQL connection whose rows were left half read serves
+    // nobody after it, as after a result past the limit.
+    Database other;
+    other.open(m_settings);
+    int read = 0;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+        other.selectEach(sql, {}, columns, [&](const QList<DataSet::Field> &, const Database::RowReader &) {
+            if (++read == 2)
+                throw DatabaseError(QStringLiteral("停止"));
+        }));
+    QCOMPARE(read, 2);
+    QCOMPARE(other.isUsable(), m_db.dialect() == SqlDialect::SQLite);
+    m_db.exec(QStringLiteral("DROP TABLE tt_each"));
 }
 
 void DatabaseTest::failedWriteLeavesNothing()

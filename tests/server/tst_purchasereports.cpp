@@ -115,6 +115,32 @@ void PurchaseReportsTest::initTestCase()
         addLine(9100 + 13 - day, bill, 7003, 1, day);
     }
 
+    // 2016, for the month analysis: bills on both edges of the year, one audited in the next year, one of the
+    // year before audited in it, a return that cancels its month's receipt, one that cancels the goods' whole
+    // year, a bill not audited, and a bill of two goods with two lines of one.
+    addBill(8201, "2015-12-31", 1, 0, 7101, 7301, "2016-01-02 09:00:00");
+    addLine(9201, 8201, 7001, 1, 10);
+    addBill(8202, "2016-01-01", 1, 0, 7101, 7301, "2016-01-01 12:00:00");
+    addLine(9202, 8202, 7002, 2, 20);
+    addBill(8203, "2016-12-31", 1, 0, 7101, 7301, "2017-01-03 09:00:00");
+    addLine(9203, 8203, 7001, 3, 30);
+    addBill(8204, "2017-01-01", 1, 0, 7101, 7301, "2017-01-01 09:00:00");
+    addLine(9204, 8204, 7003, 4, 40);
+    addBill(8205, "2016-06-10", 1, 0, 7101, 7301, "2016-06-10 09:00:00");
+    addLine(9205, 8205, 7002, 5, 10);
+    addBill(8206, "2016-06-20", 1, 1, 7101, 7301, "2016-06-21 09:00:00");
+    addLine(9206, 8206, 7002, 5, 10);
+    addBill(8207, "2016-06-15", 0, 0, 7101, 7301, nullptr);
+    addLine(9207, 8207, 7003, 9, 9);
+    addBill(8208, "2016-03-05", 1, 0, 7102, 7302, "2016-03-05 09:00:00");
+    addLine(9208, 8208, 7001, 1, 100);
+    addLine(9209, 8208, 7002, 1, 200);
+    addLine(9210, 8208, 7001, 2, 100);
+    addBill(8209, "2016-09-01", 1, 0, 7101, 7301, "2016-09-01 09:00:00");
+    addLine(9211, 8209, 7003, 1, 5);
+    addBill(8210, "2016-09-02", 1, 1, 7101, 7301, "2016-09-02 09:00:00");
+    addLine(9212, 8210, 7003, 1, 5);
+
     // Orders: audited and open, audited but terminated, not audited.
     db.exec(u"INSERT INTO pp_order (orderid, billcode, billdate, billstate, endflag, providerid, departmentid, "
             "salesmanid, revdate) VALUES (6001, 'DD6001', '2012-08-02', 1, 0, 7101, 7201, 7301, '2012-08-10'), "
@@ -250,6 +276,20 @@ void PurchaseReportsTest::reportRows_data()
     QTest::newRow("a year of one supplier")
         << purchaseRequest(0, u" and (c.name like '%O''Brien%' or c.namecode like '%O''Brien%')"_s, u"2012"_s, 0)
         << months << false << QStringList { u"7001|3|330|0|0|0|3|330|0"_s };
+    // In the goods' order (an apostrophe sorts before the digits).
+    const QStringList edges { u"by_id"_s, u"by_goodsno"_s, u"qty"_s, u"amt"_s, u"qty1"_s, u"amt1"_s, u"qty3"_s,
+        u"amt3"_s, u"qty6"_s, u"amt6"_s, u"qty9"_s, u"qty12"_s, u"amt12"_s };
+    QTest::newRow("a year's first and last days by bill date")
+        << purchaseRequest(0, {}, u"2016"_s, 0) << edges << true
+        << QStringList { u"7002|CP'7002|3|240|2|40|1|200|0|0|0|0|0"_s, u"7001|CP7001|6|390|0|0|3|300|0|0|0|3|90"_s,
+               u"7003|CP7003|0|0|0|0|0|0|0|0|0|0|0"_s };
+    QTest::newRow("a year's first and last days by audit date")
+        << purchaseRequest(0, {}, u"2016"_s, 1) << edges << true
+        << QStringList { u"7002|CP'7002|3|240|2|40|1|200|0|0|0|0|0"_s, u"7001|CP7001|4|310|1|10|3|300|0|0|0|0|0"_s,
+               u"7003|CP7003|0|0|0|0|0|0|0|0|0|0|0"_s };
+    QTest::newRow("a year of a supplier's bill of two goods")
+        << purchaseRequest(0, u" and a.providerid=7102"_s, u"2016"_s, 0) << edges << true
+        << QStringList { u"7002|CP'7002|1|200|0|0|1|200|0|0|0|0|0"_s, u"7001|CP7001|3|300|0|0|3|300|0|0|0|0|0"_s };
     QTest::newRow("a year without bills") << purchaseRequest(0, {}, u"2011"_s, 0) << months << false << QStringList {};
     QTest::newRow("no year chosen") << purchaseRequest(0, {}, QString(), 0) << months << false << QStringList {};
 }

@@ -37,9 +37,13 @@ private Q_SLOTS:
     void resultUnderTheLimitArrivesWhole();
     void reportCountsTheTextItIsSentAs_data();
     void reportCountsTheTextItIsSentAs();
+    void monthAnalysisCountsTheRowsItWrites_data();
+    void monthAnalysisCountsTheRowsItWrites();
     void statementOfAClientThatLeftIsCancelled();
 
 private:
+    void answerReport(RemoteConnection &session, const ReportRequest &request, bool arrives, DataSet &rows);
+
     std::unique_ptr<ServerProcess> m_server;
 };
 
@@ -149,6 +153,28 @@ void StatementLimitsTest::resultUnderTheLimitArrivesWhole()
     QCOMPARE(rows.rowCount(), 5 * (companies - 1));
 }
 
+// Sends `request`: its rows arrive in `rows`, or (`arrives` false) none, the report's failure past the result limit
+// logged, as every failed report's is.
+void StatementLimitsTest::answerReport(
+    RemoteConnection &session, const ReportRequest &request, bool arrives, DataSet &rows)
+{
+    const qsizetype logBefore = m_server->errorLogLines().size();
+    QString refusal;
+    try {
+        rows = session.callDataSet(u"RE_AllReport"_s, QJsonArray { request.toWire() });
+    } catch (const RemoteError &e) {
+        QVERIFY(!e.connectionLost());
+        refusal = e.message();
+    }
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    if (arrives)
+        return;
+    QCOMPARE(rows.rowCount(), 0);
+    const QStringList lines = m_server->errorLogLines();
+    QCOMPARE(lines.size(), logBefore + 1);
+    QVERIFY2(lines.last().contains(u"查询结果超过 %1 字节的上限"_s.arg(maxResultBytes)), qPrintable(lines.last()));
+}
+
 void StatementLimitsTest::reportCountsTheTextItIsSentAs_data()
 {
     QTest::addColumn<int>("goods");
@@ -186,28 +212,13 @@ void StatementLimitsTest::reportCountsTheTextItIsSentAs()
 
     auto session = m_server->login();
     QVERIFY(session);
-    const qsizetype logBefore = m_server->errorLogLines().size();
     ReportRequest request;
     request.group = 2; // 库存汇总表
     request.texts = { u"2026-03-01"_s, u"2026-03-31"_s, u" and a.goodsid>=%1"_s.arg(firstGoods), QString() };
-    QString refusal;
     DataSet rows;
-    try {
-        rows = session->callDataSet(u"RE_AllReport"_s, QJsonArray { request.toWire() });
-    } catch (const RemoteError &e) {
-        QVERIFY(!e.connectionLost());
-        refusal = e.message();
-    }
-    if (!arrives) {
-        // The report's failure is logged and answered with no rows, as every failed report is.
-        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
-        QCOMPARE(rows.rowCount(), 0);
-        const QStringList lines = m_server->errorLogLines();
-        QCOMPARE(lines.size(), logBefore + 1);
-        QVERIFY2(lines.last().contains(u"查询结果超过 %1 字节的上限"_s.arg(maxResultBytes)), qPrintable(lines.last()));
+    answerReport(*session, request, arrives, rows);
+    if (QTest::currentTestFailed() || !arrives)
         return;
-    }
-    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     QCOMPARE(rows.rowCount(), goods);
     for (int row : { 0, goods - 1 }) {
         QCOMPARE(rows.value(row, u"by_goodsno"_s).toString(), u"Z%1"_s.arg(firstGoods + row));
@@ -218,6 +229,63 @@ void StatementLimitsTest::reportCountsTheTextItIsSentAs()
     }
     // The primed rows are read again through the provider as they were sent.
     QVERIFY(rows.sameRows(session->fetchProvider()));
+}
+
+void StatementLimitsTest::monthAnalysisCountsTheRowsItWrites_data()
+{
+    QTest::addColumn<int>("goods");
+    QTest::addColumn<bool>("arrives");
+
+    // 采购月份分析报表 writes a row of 31 values for each goods item of the sums it reads, about 200 bytes here.
+    QTest::newRow("within the limit") << 2000 << true;
+    QTest::newRow("past the limit") << 12000 << false;
+}
+
+// The month analysis spreads the sums it reads into rows of its own: what it writes is held to the limit too.
+void StatementLimitsTest::monthAnalysisCountsTheRowsItWrites()
+{
+    QFETCH(int, goods);
+    QFETCH(bool, arrives);
+
+    constexpr int firstGoods = 600001;
+    constexpr int bill = 600001;
+    {
+        Database set;
+        set.open(m_server->sampleAccountSet());
+        set.exec(u"DELETE FROM pp_purchasedetail WHERE purchaseid = ?"_s, { bill });
+        set.exec(u"DELETE FROM pp_purchase WHERE purchaseid = ?"_s, { bill });
+        set.exec(u"DELETE FROM aa_goods WHERE goodsid >= ?"_s, { firstGoods });
+        set.exec(u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, billstate, billtype, empdate) VALUES (?, "
+                 "'CG600001', '2026-05-05', 1, 0, '2026-05-06 09:00:00')"_s,
+            { bill });
+    }
+    const bool sqlite = TestBackend::dialect() == SqlDialect::SQLite;
+    insertNumberedRows(*m_server, u"aa_goods"_s, u"goodsid, tablecode, name"_s,
+        u"%1 + i, 'M' || (%1 + i), '配件' || i"_s.arg(firstGoods - 1), goods);
+    // One line of 1 at 10 for each goods item.
+    insertNumberedRows(*m_server, u"pp_purchasedetail"_s,
+        u"purchasedetailid, purchaseid, goodsid, qty, oldprice, newprice, amt"_s,
+        u"%1 + i, %2, %1 + i, %3, %4, %4, %4"_s.arg(QString::number(firstGoods - 1), QString::number(bill),
+            sqlite ? u"10000"_s : u"1"_s, sqlite ? u"100000"_s : u"10"_s),
+        goods);
+
+    auto session = m_server->login();
+    QVERIFY(session);
+    ReportRequest request;
+    request.group = 0;
+    request.report = 0;
+    request.texts = { u"2026"_s, QString(), u" and b.goodsid>=%1"_s.arg(firstGoods), QString() };
+    DataSet rows;
+    answerReport(*session, request, arrives, rows);
+    if (QTest::currentTestFailed() || !arrives)
+        return;
+    QCOMPARE(rows.rowCount(), goods);
+    for (int row : { 0, goods - 1 }) {
+        QCOMPARE(rows.value(row, u"by_goodsname"_s).toString(), u"配件%1"_s.arg(row + 1));
+        QCOMPARE(rows.value(row, u"amt"_s).value<Money>(), Money::fromInt(10));
+        QCOMPARE(rows.value(row, u"qty5"_s).value<Money>(), Money::fromInt(1));
+        QCOMPARE(rows.value(row, u"amt6"_s).value<Money>(), Money::fromInt(0));
+    }
 }
 
 void StatementLimitsTest::statementOfAClientThatLeftIsCancelled()

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -128,6 +129,31 @@ RenderedSql reportStatement(
         statement.bindings += period.bindings;
     statement.bindings += source.where.bindings;
     return statement;
+}
+
+void withParallelWorkers(Database &db, const std::function<void()> &read)
+{
+    if (db.dialect() != SqlDialect::PostgreSQL) {
+        read();
+        return;
+    }
+    std::optional<Transaction> pass;
+    if (!db.inTransaction())
+        pass.emplace(db);
+    db.exec(u"SET LOCAL max_parallel_workers_per_gather TO 2"_s);
+    if (!pass) {
+        // The transaction going on plans without them again, whatever `read` does.
+        const auto restore = qScopeGuard([&db] {
+            try {
+                db.exec(u"SET LOCAL max_parallel_workers_per_gather TO 0"_s);
+            } catch (const DatabaseError &) {
+            }
+        });
+        read();
+        return;
+    }
+    read();
+    pass->commit();
 }
 
 DataSet runReportQuery(const ReportQuery &query, Database &db, const Caller &caller, const ReportRequest &request)

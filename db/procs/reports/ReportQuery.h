@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 namespace Reports {
@@ -85,6 +86,10 @@ RenderedSql reportStatement(
     const ReportQuery &query, SqlDialect dialect, const Caller &caller, const ReportRequest &request);
 // The rows of a declared report for a request.
 DataSet runReportQuery(const ReportQuery &query, Database &db, const Caller &caller, const ReportRequest &request);
+// Runs `read`, on PostgreSQL with two parallel workers allowed: the server's connections plan without them
+// (Database::open), and a statement that reads a whole period of lines has them share it out. Outside a transaction
+// it runs in one of its own, which allows them for it alone.
+void withParallelWorkers(Database &db, const std::function<void()> &read);
 
 // A report of the report table declared as a query, with the browse rights of the windows that send it.
 struct DeclaredReport

@@ -8,6 +8,9 @@
 
 #include <QHash>
 
+#include <array>
+#include <ranges>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace Reports {
@@ -173,29 +176,105 @@ ReportQuery purchaseMonths()
         .groupBy = u"b.goodsid, substr({time}, 6, 2)"_s };
 }
 
+constexpr int monthGoodsFields = 5; // by_id and the goods' texts
+constexpr int monthCount = 12;
+
+// The fields of 采购月份分析报表's rows from those of the sums by goods and month (the goods' fields, month, qty,
+// amt): the goods', the year's quantity and amount, then each month's.
+QList<DataSet::Field> monthFields(const QList<DataSet::Field> &read)
+{
+    QList<DataSet::Field> fields = read.first(monthGoodsFields);
+    DataSet::Field amount = read.at(monthGoodsFields + 1);
+    for (const int month : std::views::iota(0, monthCount + 1)) {
+        for (const QString &name : { u"qty"_s, u"amt"_s }) {
+            amount.name = month == 0 ? name : name + QString::number(month);
+            fields << amount;
+        }
+    }
+    return fields;
+}
+
+// Adds an amount to a sum; a sum beyond the range of amounts is refused, as a stored one would be.
+void addAmount(Money &sum, Money amount)
+{
+    std::int64_t units = 0;
+    if (__builtin_add_overflow(sum.units(), amount.units(), &units))
+        throw DatabaseError(u"采购月份分析报表的合计超出金额的范围"_s);
+    sum = Money::fromUnits(units);
+}
+
 // 采购月份分析报表: per goods the year's quantity and amount and those of each month, one row of the goods' texts
-// for the sums of purchaseMonths.
+// for the sums of purchaseMonths. Those sums come in the goods' order and are spread into the months' columns as
+// they are read: the rows are written as the reply's text, one per goods, and the sums are not held. A goods item
+// is bought in a few months of a year, and the rest of its row is zeros.
 DataSet monthsByGoods(Database &db, const Caller &caller, const ReportRequest &request)
 {
     if (request.period1.isEmpty())
         return DataSet();
     const RenderedSql months = reportStatement(purchaseMonths(), db.dialect(), caller, request);
-    QStringList sums { u"coalesce(sum(m.qty), 0) AS qty"_s, u"coalesce(sum(m.amt), 0) AS amt"_s };
-    QStringList figures { u"s.qty"_s, u"s.amt"_s };
-    for (int month = 1; month <= 12; ++month) {
-        for (const char *field : { "qty", "amt" }) {
-            // Only the rows of its month move a month's sum (not a zero from each of the others).
-            sums
-                << u"coalesce(sum(m.%1) FILTER (WHERE m.month = %2), 0) AS %1%2"_s.arg(QLatin1String(field)).arg(month);
-            figures << u"s.%1%2"_s.arg(QLatin1String(field)).arg(month);
+    const QString sql = u"SELECT m.goodsid AS by_id, g.tablecode AS by_goodsno, g.name AS by_goodsname, "
+                        "g.goodsmodal AS by_goodsmodal, gu.name AS by_goodsunit, m.month, m.qty, m.amt FROM (%1) m "
+                        "JOIN aa_goods g ON g.goodsid = m.goodsid LEFT JOIN aa_unit gu ON gu.unitid = g.unitid "
+                        "ORDER BY g.tablecode, m.goodsid"_s.arg(months.text);
+    const qint64 maxBytes = db.settings().limits.maxResultBytes;
+    QList<DataSet::Field> fields;
+    QByteArray zero;
+    QByteArray rows;
+    int rowCount = 0;
+    QVariantList goods; // the goods' values of the row being summed
+    std::array<Money, 2 * (monthCount + 1)> sums {}; // the year's quantity and amount, then each month's
+    const auto appendRow = [&] {
+        rows.append(rowCount++ == 0 ? "[" : ",[");
+        for (int i = 0; i < monthGoodsFields; ++i) {
+            if (i > 0)
+                rows.append(',');
+            DataSet::appendJsonValue(rows, goods.at(i), fields.at(i));
         }
-    }
-    const QString sql = u"SELECT s.goodsid AS by_id, g.tablecode AS by_goodsno, g.name AS by_goodsname, "
-                        "g.goodsmodal AS by_goodsmodal, gu.name AS by_goodsunit, %1 FROM (SELECT m.goodsid, %2 FROM "
-                        "(%3) m GROUP BY m.goodsid) s JOIN aa_goods g ON g.goodsid = s.goodsid "
-                        "LEFT JOIN aa_unit gu ON gu.unitid = g.unitid ORDER BY g.tablecode, s.goodsid"_s.arg(
-                            figures.join(u", "_s), sums.join(u", "_s), months.text);
-    return db.select(sql, months.bindings, QList<ResultColumn>(5) + QList<ResultColumn>(26, ResultColumn::amount()));
+        for (const Money sum : sums) {
+            rows.append(',');
+            if (sum == Money())
+                rows.append(zero);
+            else
+                DataSet::appendJsonValue(rows, QVariant::fromValue(sum), fields.constLast());
+        }
+        rows.append(']');
+        if (maxBytes > 0 && rows.size() > maxBytes)
+            throw Database::tooLargeResult(maxBytes);
+        sums.fill(Money());
+    };
+    QList<DataSet::Field> read;
+    // The lines of a whole year, summed: on PostgreSQL two workers share them out.
+    withParallelWorkers(db, [&] {
+        read = db.selectEach(sql, months.bindings,
+            QList<ResultColumn>(monthGoodsFields + 1) + QList<ResultColumn>(2, ResultColumn::amount()),
+            [&](const QList<DataSet::Field> &readFields, const Database::RowReader &value) {
+                if (fields.isEmpty()) {
+                    fields = monthFields(readFields);
+                    DataSet::appendJsonValue(zero, QVariant::fromValue(Money()), fields.constLast());
+                }
+                // The goods' texts are read once, from its first row.
+                const QVariant key = value(0);
+                if (goods.isEmpty() || key != goods.constFirst()) {
+                    if (!goods.isEmpty())
+                        appendRow();
+                    goods = { key };
+                    for (int i = 1; i < monthGoodsFields; ++i)
+                        goods << value(i);
+                }
+                const int month = value(monthGoodsFields).toInt();
+                const Money qty = value(monthGoodsFields + 1).value<Money>();
+                const Money amt = value(monthGoodsFields + 2).value<Money>();
+                addAmount(sums[0], qty);
+                addAmount(sums[1], amt);
+                if (month >= 1 && month <= monthCount) {
+                    addAmount(sums[2 * month], qty);
+                    addAmount(sums[2 * month + 1], amt);
+                }
+            });
+    });
+    if (!goods.isEmpty())
+        appendRow();
+    return DataSet::fromEncodedRows(fields.isEmpty() ? monthFields(read) : fields, std::move(rows), rowCount);
 }
 
 // 1: per goods the lowest, highest and average price of the receipts' lines, without the last ten prices.

@@ -74,22 +74,15 @@ DataSet salaryTotals(Database &db, const Caller &caller, const ReportRequest &re
     const QVariantList bindings
         = summedInOnePass ? staff.bindings + lines.bindings : lines.bindings + lines.bindings + staff.bindings;
     const ResultColumn amount = ResultColumn::amount();
-    // The server's connections plan without parallel workers (Database::open); a statement that reads a whole
-    // period of lines on PostgreSQL has two workers share them out: its own transaction allows them for it alone.
-    std::optional<Transaction> parallelPass;
-    const bool readsLines = !totals && db.dialect() == SqlDialect::PostgreSQL;
-    if (readsLines) {
-        if (!db.inTransaction())
-            parallelPass.emplace(db);
-        db.exec(u"SET LOCAL max_parallel_workers_per_gather TO 2"_s);
-    }
-    const DataSet rows
-        = db.select(sql, bindings, { {}, {}, {}, {}, {}, amount, amount, amount, amount, amount, {}, {}, {}, {} });
-    if (readsLines) {
-        db.exec(u"SET LOCAL max_parallel_workers_per_gather TO 0"_s);
-        if (parallelPass)
-            parallelPass->commit();
-    }
+    const auto read = [&] {
+        return db.select(sql, bindings, { {}, {}, {}, {}, {}, amount, amount, amount, amount, amount, {}, {}, {}, {} });
+    };
+    DataSet rows;
+    // A statement that reads a whole period of lines has parallel workers share them out.
+    if (totals)
+        rows = read();
+    else
+        withParallelWorkers(db, [&] { rows = read(); });
 
     // Each row headed by its period ("from至to") and closed by its total: base pay, allowance, commission, reward
     // and penalty, other.
