@@ -3332,6 +3332,76 @@ bool Renderer::keyedLikes(
     return true;
 }
 
+Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from,
+    const QString &key, bool descending, std::optional<int> after, long long first)
+{
+    std::vector<Piece> terms;
+    for (const Node *term : search.rest) {
+        const Piece condition = predicate(*term, rules);
+        terms.push_back(compose(QStringLiteral("({0})"), { &condition }, ValueType::Boolean));
+    }
+    if (after) {
+        Piece bound;
+        bound.sql = QStringLiteral("%1 %2 ?").arg(key, descending ? u"<" : u">");
+        bound.bindings = { *after };
+        terms.push_back(bound);
+    }
+    // Ordered by a sum: the rows the like's keys name, not a walk of the key's index testing each row.
+    const auto firstKeys = [&](const QString &column) {
+        if (first < 0)
+            return QString();
+        const QString order = m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("(%1 + 0)").arg(column)
+                                                                  : QStringLiteral("+%1").arg(column);
+        return QStringLiteral(" ORDER BY %1%2").arg(order, descending ? u" DESC" : u"") + limitClause(first, 0);
+    };
+    std::vector<Piece> plain;
+    const std::vector<KeyedLookup> lookups = keyedLookups(search, rules, plain);
+    std::vector<Piece> selects;
+    for (const KeyedLookup &lookup : lookups) {
+        // The keys found are read first, and then the view's rows that hold each of them through the index of the
+        // column that holds it: SQLite would otherwise guess an index of the view's other tables (the lookup's
+        // limit keeps it apart, read once), and PostgreSQL, not knowing how few keys there are, would read every row
+        // of the view for a short list's keys (brands, salesmen) or a directory's (goods). On PostgreSQL the rows of
+        // each key are a select of their own (a fence, "OFFSET 0"), planned for one key.
+        const Piece found = keysFound(lookup);
+        std::vector<Piece> conditions { compose(
+            QStringLiteral("{0} = found.%1").arg(identifier(lookup.keyName)), { &lookup.holder }, ValueType::Boolean) };
+        conditions.insert(conditions.end(), terms.begin(), terms.end());
+        const Piece condition = join(conditions, QStringLiteral(" AND "));
+        if (m_dialect == SqlDialect::SQLite) {
+            selects.push_back(
+                compose(QStringLiteral("SELECT %1 AS id FROM ({0} LIMIT -1) found CROSS JOIN {1} ON {2}%2")
+                            .arg(key, firstKeys(key)),
+                    { &found, &from, &condition }, ValueType::Null));
+        } else if (lookup.keyOrdered && first >= 0) {
+            // The first rows of each key in the key's order, read from the index of the column and the key.
+            const auto ordered = [&](const QString &column) {
+                return QStringLiteral(" ORDER BY %1%2").arg(column, descending ? u" DESC" : u"")
+                    + limitClause(first, 0);
+            };
+            selects.push_back(compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS "
+                                                     "id FROM {1} WHERE {2}%2) held%3")
+                                          .arg(key, ordered(key), ordered(QStringLiteral("held.id"))),
+                { &found, &from, &condition }, ValueType::Null));
+        } else {
+            selects.push_back(compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS "
+                                                     "id FROM {1} WHERE {2} OFFSET 0) held%2")
+                                          .arg(key, firstKeys(QStringLiteral("held.id"))),
+                { &found, &from, &condition }, ValueType::Null));
+        }
+    }
+    for (const Piece &found : plain) {
+        std::vector<Piece> conditions { found };
+        conditions.insert(conditions.end(), terms.begin(), terms.end());
+        const Piece condition = join(conditions, QStringLiteral(" AND "));
+        selects.push_back(compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}%2").arg(key, firstKeys(key)),
+            { &from, &condition }, ValueType::Null));
+    }
+    for (size_t i = 0; i < selects.size(); ++i)
+        selects[i].sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(selects[i].sql, QString::number(i));
+    return join(selects, QStringLiteral(" UNION "));
+}
+
 std::vector<Renderer::KeyedLookup> Renderer::keyedLookups(
     const KeywordSearch &search, const ExpressionRules &rules, std::vector<Piece> &plain)
 {
@@ -3473,76 +3543,6 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
     }
     counted.sql.prepend(QStringLiteral("SELECT "));
     return counted;
-}
-
-Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from,
-    const QString &key, bool descending, std::optional<int> after, long long first)
-{
-    std::vector<Piece> terms;
-    for (const Node *term : search.rest) {
-        const Piece condition = predicate(*term, rules);
-        terms.push_back(compose(QStringLiteral("({0})"), { &condition }, ValueType::Boolean));
-    }
-    if (after) {
-        Piece bound;
-        bound.sql = QStringLiteral("%1 %2 ?").arg(key, descending ? u"<" : u">");
-        bound.bindings = { *after };
-        terms.push_back(bound);
-    }
-    // Ordered by a sum: the rows the like's keys name, not a walk of the key's index testing each row.
-    const auto firstKeys = [&](const QString &column) {
-        if (first < 0)
-            return QString();
-        const QString order = m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("(%1 + 0)").arg(column)
-                                                                  : QStringLiteral("+%1").arg(column);
-        return QStringLiteral(" ORDER BY %1%2").arg(order, descending ? u" DESC" : u"") + limitClause(first, 0);
-    };
-    std::vector<Piece> plain;
-    const std::vector<KeyedLookup> lookups = keyedLookups(search, rules, plain);
-    std::vector<Piece> selects;
-    for (const KeyedLookup &lookup : lookups) {
-        // The keys found are read first, and then the view's rows that hold each of them through the index of the
-        // column that holds it: SQLite would otherwise guess an index of the view's other tables (the lookup's
-        // limit keeps it apart, read once), and PostgreSQL, not knowing how few keys there are, would read every row
-        // of the view for a short list's keys (brands, salesmen) or a directory's (goods). On PostgreSQL the rows of
-        // each key are a select of their own (a fence, "OFFSET 0"), planned for one key.
-        const Piece found = keysFound(lookup);
-        std::vector<Piece> conditions { compose(
-            QStringLiteral("{0} = found.%1").arg(identifier(lookup.keyName)), { &lookup.holder }, ValueType::Boolean) };
-        conditions.insert(conditions.end(), terms.begin(), terms.end());
-        const Piece condition = join(conditions, QStringLiteral(" AND "));
-        if (m_dialect == SqlDialect::SQLite) {
-            selects.push_back(
-                compose(QStringLiteral("SELECT %1 AS id FROM ({0} LIMIT -1) found CROSS JOIN {1} ON {2}%2")
-                            .arg(key, firstKeys(key)),
-                    { &found, &from, &condition }, ValueType::Null));
-        } else if (lookup.keyOrdered && first >= 0) {
-            // The first rows of each key in the key's order, read from the index of the column and the key.
-            const auto ordered = [&](const QString &column) {
-                return QStringLiteral(" ORDER BY %1%2").arg(column, descending ? u" DESC" : u"")
-                    + limitClause(first, 0);
-            };
-            selects.push_back(compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS "
-                                                     "id FROM {1} WHERE {2}%2) held%3")
-                                          .arg(key, ordered(key), ordered(QStringLiteral("held.id"))),
-                { &found, &from, &condition }, ValueType::Null));
-        } else {
-            selects.push_back(compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS "
-                                                     "id FROM {1} WHERE {2} OFFSET 0) held%2")
-                                          .arg(key, firstKeys(QStringLiteral("held.id"))),
-                { &found, &from, &condition }, ValueType::Null));
-        }
-    }
-    for (const Piece &found : plain) {
-        std::vector<Piece> conditions { found };
-        conditions.insert(conditions.end(), terms.begin(), terms.end());
-        const Piece condition = join(conditions, QStringLiteral(" AND "));
-        selects.push_back(compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}%2").arg(key, firstKeys(key)),
-            { &from, &condition }, ValueType::Null));
-    }
-    for (size_t i = 0; i < selects.size(); ++i)
-        selects[i].sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(selects[i].sql, QString::number(i));
-    return join(selects, QStringLiteral(" UNION "));
 }
 
 std::optional<std::pair<Piece, Piece>> Renderer::heldByEveryRow(
