@@ -2,9 +2,9 @@
 // hundred returned (every other one of those wholly) and one in fifty claimed in part, driven headless against a real
 // server on the backend the environment chooses (VELTRA_TEST_BACKEND): the time from each action to the drawn rows
 // for opening and for keyword searches, with how the backend runs the opening's page and count; then a
-// reconciliation of 50 sales saved by 保存新增 and one saved and audited by 审核, each clicked once and then sent
-// as the form sends it in many rounds, timed from the request to the reply (median and 90 %). Prints the figures;
-// asserts nothing.
+// reconciliation of 50 sales saved by 保存新增 and one saved and audited by 审核, each clicked in many rounds and
+// then sent as the form sends it, timed from the click and from the request to the reply (median and 90 %). Prints
+// the figures; asserts nothing.
 //   subsidybench [rows]      (default 1000000)
 
 #include "AccountSchema.h"
