@@ -2,8 +2,9 @@
 // hundred returned (every other one of those wholly) and one in fifty claimed in part, driven headless against a real
 // server on the backend the environment chooses (VELTRA_TEST_BACKEND): the time from each action to the drawn rows
 // for opening and for keyword searches, with how the backend runs the opening's page and count; then a
-// reconciliation of 50 sales saved by 保存新增 and one saved and audited by 审核. Prints the figures; asserts
-// nothing.
+// reconciliation of 50 sales saved by 保存新增 and one saved and audited by 审核, each clicked in many rounds and
+// then sent as the form sends it, timed from the click and from the request to the reply (median and 90 %). Prints
+// the figures; asserts nothing.
 //   subsidybench [rows]      (default 1000000)
 
 #include "AccountSchema.h"
@@ -13,6 +14,9 @@
 #include "FormBench.h"
 #include "ModalAnswers.h"
 #include "SqlFragmentTranslator.h"
+#include "WireRequests.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
 #include "money/Ss_checkaccount.h"
 #include "money/Ss_sale_select2.h"
 #include "templates/WorkOrderLookup.h"
@@ -26,12 +30,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int firstId = 100001;
+// The sales the bills below claim, untouched by the fill's returns and claims.
+constexpr int cleanSales = 5000;
+constexpr int rounds = 40;
 
 // Audited 家电下乡 issues 1..count of subsidy 100 each (one line), for 10,000 customers, and one counterparty; past
-// the first 200, which the bills below claim, every hundredth issue returned by an audited return (count + i / 100)
-// of subsidy 30, or of all 100 where i is a multiple of 200, and every fiftieth else claimed 20 already. PostgreSQL
-// fills the sales and their lines without what keeps other rows by them (a statement of a million lines would run
-// each statement trigger over all of them), which is made again from the rows once.
+// the first `cleanSales`, which the bills below claim, every hundredth issue returned by an audited return (count + i /
+// 100) of subsidy 30, or of all 100 where i is a multiple of 200, and every fiftieth else claimed 20 already.
+// PostgreSQL fills the sales and their lines without what keeps other rows by them (a statement of a million lines
+// would run each statement trigger over all of them), which is made again from the rows once.
 void fillSubsidisedSales(const ServerProcess &server, int count)
 {
     Database set;
@@ -62,17 +69,17 @@ void fillSubsidisedSales(const ServerProcess &server, int count)
         { firstId });
     set.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, qty, subsidy) "_s + numbers(count) + u"SELECT i, i, "_s
         + amountLiteral(set, 1) + u", "_s + amountLiteral(set, 100) + u" FROM n"_s);
-    set.exec(
-        u"UPDATE ss_sale SET checkamt = "_s + amountLiteral(set, 20) + u" WHERE saleid % 50 = 25 AND saleid > 200"_s);
+    set.exec(u"UPDATE ss_sale SET checkamt = "_s + amountLiteral(set, 20) + u" WHERE saleid % 50 = 25 AND saleid > ?"_s,
+        { cleanSales });
     set.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, saletype, customerid) "_s
             + numbers(count / 100)
-            + u"SELECT ? + i, 'TH' || i, '2026-11-02', 1, 1, 0, ? + i % 10000 FROM n WHERE i > 2"_s,
-        { count, firstId });
+            + u"SELECT ? + i, 'TH' || i, '2026-11-02', 1, 1, 0, ? + i % 10000 FROM n WHERE i > ?"_s,
+        { count, firstId, cleanSales / 100 });
     set.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, qty, subsidy, referbilltype, referbillid) "_s
             + numbers(count / 100) + u"SELECT ? + i, ? + i, "_s + amountLiteral(set, 1)
             + u", CASE WHEN i % 2 = 0 THEN "_s + amountLiteral(set, 100) + u" ELSE "_s + amountLiteral(set, 30)
-            + u" END, 2, i * 100 FROM n WHERE i > 2"_s,
-        { count, count });
+            + u" END, 2, i * 100 FROM n WHERE i > ?"_s,
+        { count, count, cleanSales / 100 });
     if (bulk) {
         remakeRowUpkeep(set);
         refillKeptColumns(set, u"ss_sale"_s, { u"returnsubsidy"_s });
@@ -162,17 +169,49 @@ void run(ServerProcess &server, int rows)
     form.show();
     waitUntilExposed(form);
     form.PrintVoucher = [](int, int, const QString &, int) {};
-    for (const auto &[what, button, first] : { std::tuple { u"保存新增 of 50 lines"_s, form.BitBtn1, 1 },
-             { u"审核 (saved and audited) of 50 lines"_s, form.BitBtn2, 51 } }) {
-        fillBill(form, first);
-        ModalAnswers answers;
-        answers.answerMessage();
-        QElapsedTimer timer;
-        timer.start();
-        button->click();
-        report(u"%1: %2 ms (%3)"_s.arg(what)
-                   .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
-                   .arg(answers.messages().join(u' ')));
+    // 保存新增 again and again of the same 50 sales; each 审核 of 50 sales not claimed before.
+    for (const auto &[what, button, first, step] : { std::tuple { u"保存新增 of 50 lines"_s, form.BitBtn1, 1, 0 },
+             { u"审核 (saved and audited) of 50 lines"_s, form.BitBtn2, 2201, 50 } }) {
+        QList<double> elapsed;
+        QStringList messages;
+        for (int round = 0; round < rounds; ++round) {
+            fillBill(form, first + step * round);
+            ModalAnswers answers;
+            answers.answerMessage();
+            QElapsedTimer timer;
+            timer.start();
+            button->click();
+            elapsed << timer.nsecsElapsed() / 1e6;
+            messages << answers.messages();
+        }
+        messages.removeDuplicates();
+        report(u"%1 clicked: first %2 ms, median %3 ms, 90 % %4 ms over %5 rounds (%6)"_s.arg(what)
+                   .arg(elapsed.constFirst(), 0, 'f', 1)
+                   .arg(percentileOf(elapsed, 50), 0, 'f', 1)
+                   .arg(percentileOf(elapsed, 90), 0, 'f', 1)
+                   .arg(elapsed.size())
+                   .arg(messages.join(u' ')));
+    }
+    // The same requests as the form sends them, each 审核 of 50 sales not claimed before.
+    for (const int pass : { 0, 1 }) {
+        QList<double> elapsed;
+        QString refusal;
+        for (int round = 0; round < rounds && refusal.isEmpty(); ++round) {
+            TForm_SS_Checkaccount bill;
+            fillBill(bill, 101 + 50 * (pass == 0 ? 0 : round));
+            const BillMaster master = bill.master(pass, QString());
+            const DetailChangeSet lines = bill.lineChanges();
+            QElapsedTimer timer;
+            timer.start();
+            refusal = Session().ServerProxy->AA_EditBill(master, lines).message;
+            elapsed << timer.nsecsElapsed() / 1e6;
+        }
+        report(u"%1 of 50 lines, request to reply: median %2 ms, 90 % %3 ms over %4 rounds%5"_s
+                   .arg(pass == 0 ? u"保存新增"_s : u"审核 (saved and audited)"_s)
+                   .arg(percentileOf(elapsed, 50), 0, 'f', 1)
+                   .arg(percentileOf(elapsed, 90), 0, 'f', 1)
+                   .arg(elapsed.size())
+                   .arg(refusal.isEmpty() ? QString() : u" (refused: "_s + refusal + u')'));
     }
 }
 } // namespace

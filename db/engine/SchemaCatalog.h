@@ -230,6 +230,9 @@ struct RelationInfo
         QString condition;
         QString column;
         QString count;
+        // Of a count with `column`: what each row of `keyTable` (alias "%1") holds of its rows (View::KeptCount).
+        QString keyTable = {};
+        QString perKey = {};
     };
     QList<KeptCount> keptCounts = {};
     // Of a table, the columns that lead an index of every row on both backends (the key's column aside).

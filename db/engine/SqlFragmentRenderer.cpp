@@ -1085,6 +1085,10 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
             const QString key
                 = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->columns.front().name);
             const std::optional<Piece> tableRows = rowsTableSource(table, { where }, rules);
+            if (!tableRows) {
+                if (std::optional<Piece> kept = keptKeywordCount(*keyword, table, rules, fromPiece, key))
+                    return finish(*kept);
+            }
             const Piece keys
                 = keywordKeys(*keyword, rules, tableRows ? *tableRows : fromPiece, key, false, std::nullopt, -1);
             Piece counted = compose(QStringLiteral("SELECT count(*) FROM ({0}) found"), { &keys }, ValueType::Null);
@@ -2861,6 +2865,9 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     if (m_keyedLikes) {
         m_keyedLookup = KeyedLookup { holder, QString(lookup).replace(QStringLiteral("{1}"), QStringLiteral("{0}")),
             { matched }, origin->throughTable.isEmpty() ? joined->keyColumn : origin->throughKey };
+        m_keyedLookup->via = origin->via;
+        if (origin->throughTable.isEmpty())
+            m_keyedLookup->table = joined->name;
         const RelationInfo &shownBy = *found->entry->relation;
         const RelationInfo *rows = shownBy.rowsTable.isEmpty() ? nullptr : m_catalog.relation(shownBy.rowsTable);
         // Of a view of some rows of a table (lines of audited bills), the rows of a key its table's own column holds
@@ -3390,11 +3397,61 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
                                                                   : QStringLiteral("+%1").arg(column);
         return QStringLiteral(" ORDER BY %1%2").arg(order, descending ? u" DESC" : u"") + limitClause(first, 0);
     };
+    std::vector<Piece> plain;
+    const std::vector<KeyedLookup> lookups = keyedLookups(search, rules, plain);
+    std::vector<Piece> selects;
+    for (const KeyedLookup &lookup : lookups) {
+        // The keys found are read first, and then the view's rows that hold each of them through the index of the
+        // column that holds it: SQLite would otherwise guess an index of the view's other tables (the lookup's
+        // limit keeps it apart, read once), and PostgreSQL, not knowing how few keys there are, would read every row
+        // of the view for a short list's keys (brands, salesmen) or a directory's (goods). On PostgreSQL the rows of
+        // each key are a select of their own (a fence, "OFFSET 0"), planned for one key.
+        const Piece found = keysFound(lookup);
+        std::vector<Piece> conditions { compose(
+            QStringLiteral("{0} = found.%1").arg(identifier(lookup.keyName)), { &lookup.holder }, ValueType::Boolean) };
+        conditions.insert(conditions.end(), terms.begin(), terms.end());
+        const Piece condition = join(conditions, QStringLiteral(" AND "));
+        if (m_dialect == SqlDialect::SQLite) {
+            selects.push_back(
+                compose(QStringLiteral("SELECT %1 AS id FROM ({0} LIMIT -1) found CROSS JOIN {1} ON {2}%2")
+                            .arg(key, firstKeys(key)),
+                    { &found, &from, &condition }, ValueType::Null));
+        } else if (lookup.keyOrdered && first >= 0) {
+            // The first rows of each key in the key's order, read from the index of the column and the key.
+            const auto ordered = [&](const QString &column) {
+                return QStringLiteral(" ORDER BY %1%2").arg(column, descending ? u" DESC" : u"")
+                    + limitClause(first, 0);
+            };
+            selects.push_back(compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS "
+                                                     "id FROM {1} WHERE {2}%2) held%3")
+                                          .arg(key, ordered(key), ordered(QStringLiteral("held.id"))),
+                { &found, &from, &condition }, ValueType::Null));
+        } else {
+            selects.push_back(compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS "
+                                                     "id FROM {1} WHERE {2} OFFSET 0) held%2")
+                                          .arg(key, firstKeys(QStringLiteral("held.id"))),
+                { &found, &from, &condition }, ValueType::Null));
+        }
+    }
+    for (const Piece &found : plain) {
+        std::vector<Piece> conditions { found };
+        conditions.insert(conditions.end(), terms.begin(), terms.end());
+        const Piece condition = join(conditions, QStringLiteral(" AND "));
+        selects.push_back(compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}%2").arg(key, firstKeys(key)),
+            { &from, &condition }, ValueType::Null));
+    }
+    for (size_t i = 0; i < selects.size(); ++i)
+        selects[i].sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(selects[i].sql, QString::number(i));
+    return join(selects, QStringLiteral(" UNION "));
+}
+
+std::vector<Renderer::KeyedLookup> Renderer::keyedLookups(
+    const KeywordSearch &search, const ExpressionRules &rules, std::vector<Piece> &plain)
+{
     // Each like's keys, or its condition on the view where none name its rows. On PostgreSQL the likes that look
     // for the keyword in the same rows (a bill's code, contact and address) look for it there at once: each select
     // of the view costs its planning, more than the likes' indexes or-ed cost to read.
     std::vector<KeyedLookup> lookups;
-    std::vector<Piece> plain;
     for (const Node *found : search.likes) {
         m_keyedLikes = true;
         m_keyedLookup.reset();
@@ -3416,60 +3473,119 @@ Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &
         } else
             lookups.push_back(*m_keyedLookup);
     }
-    std::vector<Piece> selects;
-    for (const KeyedLookup &lookup : lookups) {
-        // The keys found are read first, and then the view's rows that hold each of them through the index of the
-        // column that holds it: SQLite would otherwise guess an index of the view's other tables (the lookup's
-        // limit keeps it apart, read once), and PostgreSQL, not knowing how few keys there are, would read every row
-        // of the view for a short list's keys (brands, salesmen) or a directory's (goods). On PostgreSQL the rows of
-        // each key are a select of their own (a fence, "OFFSET 0"), planned for one key.
-        Piece matched = join(lookup.matched, QStringLiteral(" OR "));
-        matched = compose(QStringLiteral("({0})"), { &matched }, ValueType::Boolean);
-        // Each exact test holds only where its candidates do: the candidates or-ed and the exact tests or-ed find
-        // the same rows, the one through the indexes and the other on the rows found.
-        if (lookup.matched.size() > 1 && lookup.candidates.size() == lookup.matched.size()
-            && lookup.exact.size() == lookup.matched.size()) {
-            const Piece candidates = join(lookup.candidates, QStringLiteral(" OR "));
-            const Piece exact = join(lookup.exact, QStringLiteral(" OR "));
-            matched = compose(QStringLiteral("(({0}) AND ({1}))"), { &candidates, &exact }, ValueType::Boolean);
-        }
-        const Piece keysFound = compose(lookup.lookup, { &matched, &lookup.values }, ValueType::Null);
-        std::vector<Piece> conditions { compose(
-            QStringLiteral("{0} = found.%1").arg(identifier(lookup.keyName)), { &lookup.holder }, ValueType::Boolean) };
-        conditions.insert(conditions.end(), terms.begin(), terms.end());
-        const Piece condition = join(conditions, QStringLiteral(" AND "));
-        if (m_dialect == SqlDialect::SQLite) {
-            selects.push_back(
-                compose(QStringLiteral("SELECT %1 AS id FROM ({0} LIMIT -1) found CROSS JOIN {1} ON {2}%2")
-                            .arg(key, firstKeys(key)),
-                    { &keysFound, &from, &condition }, ValueType::Null));
-        } else if (lookup.keyOrdered && first >= 0) {
-            // The first rows of each key in the key's order, read from the index of the column and the key.
-            const auto ordered = [&](const QString &column) {
-                return QStringLiteral(" ORDER BY %1%2").arg(column, descending ? u" DESC" : u"")
-                    + limitClause(first, 0);
-            };
-            selects.push_back(compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS "
-                                                     "id FROM {1} WHERE {2}%2) held%3")
-                                          .arg(key, ordered(key), ordered(QStringLiteral("held.id"))),
-                { &keysFound, &from, &condition }, ValueType::Null));
-        } else {
-            selects.push_back(compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS "
-                                                     "id FROM {1} WHERE {2} OFFSET 0) held%2")
-                                          .arg(key, firstKeys(QStringLiteral("held.id"))),
-                { &keysFound, &from, &condition }, ValueType::Null));
-        }
+    return lookups;
+}
+
+Piece Renderer::keysFound(const KeyedLookup &lookup)
+{
+    const Piece matched = lookupMatch(lookup);
+    return compose(lookup.lookup, { &matched, &lookup.values }, ValueType::Null);
+}
+
+Piece Renderer::lookupMatch(const KeyedLookup &lookup)
+{
+    Piece matched = join(lookup.matched, QStringLiteral(" OR "));
+    matched = compose(QStringLiteral("({0})"), { &matched }, ValueType::Boolean);
+    // Each exact test holds only where its candidates do: the candidates or-ed and the exact tests or-ed find
+    // the same rows, the one through the indexes and the other on the rows found.
+    if (lookup.matched.size() > 1 && lookup.candidates.size() == lookup.matched.size()
+        && lookup.exact.size() == lookup.matched.size()) {
+        const Piece candidates = join(lookup.candidates, QStringLiteral(" OR "));
+        const Piece exact = join(lookup.exact, QStringLiteral(" OR "));
+        matched = compose(QStringLiteral("(({0}) AND ({1}))"), { &candidates, &exact }, ValueType::Boolean);
     }
-    for (const Piece &found : plain) {
-        std::vector<Piece> conditions { found };
-        conditions.insert(conditions.end(), terms.begin(), terms.end());
-        const Piece condition = join(conditions, QStringLiteral(" AND "));
-        selects.push_back(compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}%2").arg(key, firstKeys(key)),
-            { &from, &condition }, ValueType::Null));
+    return matched;
+}
+
+std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, const Scope::Entry &view,
+    const ExpressionRules &rules, const Piece &from, const QString &key)
+{
+    const RelationInfo &relation = *view.relation;
+    if (m_access.readableRows(relation))
+        return std::nullopt;
+    const auto columnOf = [&](const Node &column) -> const ColumnInfo * {
+        const ResolvedColumn resolved = resolveColumn(column, rules);
+        return resolved.entry == &view ? resolved.info : nullptr;
+    };
+    std::vector<const Node *> terms;
+    for (const Node *term : search.rest) {
+        if (!alwaysTrue(*term))
+            terms.push_back(term);
     }
-    for (size_t i = 0; i < selects.size(); ++i)
-        selects[i].sql = QStringLiteral("SELECT id FROM (%1) keyword%2").arg(selects[i].sql, QString::number(i));
-    return join(selects, QStringLiteral(" UNION "));
+    // The kept count whose condition the other terms are, each declared term met once, with no placeholder.
+    const auto sameTerms = [&](const RelationInfo::KeptCount &kept) {
+        const NodePtr declared = Parser(kept.condition, QStringLiteral("kept count")).condition();
+        std::vector<const Node *> wanted = andTerms(declared.get());
+        std::erase_if(wanted, [](const Node *term) { return alwaysTrue(*term); });
+        for (const Node *term : terms) {
+            QVariantList values;
+            const auto same = std::find_if(wanted.begin(), wanted.end(), [&](const Node *declaredTerm) {
+                values.clear();
+                return keptTerm(*term, *declaredTerm, columnOf, values) && values.isEmpty();
+            });
+            if (same == wanted.end())
+                return false;
+            wanted.erase(same);
+        }
+        return wanted.empty();
+    };
+    const auto kept = std::find_if(
+        relation.keptCounts.begin(), relation.keptCounts.end(), [&](const RelationInfo::KeptCount &count) {
+            return !count.perKey.isEmpty() && !count.condition.isEmpty() && sameTerms(count);
+        });
+    if (kept == relation.keptCounts.end())
+        return std::nullopt;
+    const RelationInfo *keyTable = m_catalog.relation(kept->keyTable);
+    if (!keyTable)
+        return std::nullopt;
+    // The likes whose keys are rows of the table that keeps the count, read from it; the others.
+    KeywordSearch held { {}, search.rest };
+    KeywordSearch others { {}, search.rest };
+    for (const Node *like : search.likes) {
+        std::vector<Piece> plain;
+        const std::vector<KeyedLookup> lookup = keyedLookups({ { like }, {} }, rules, plain);
+        const bool keeps = lookup.size() == 1 && lookup.front().via == kept->column
+            && lookup.front().table == keyTable->name && lookup.front().values.sql.isEmpty();
+        (keeps ? held : others).likes.push_back(like);
+    }
+    if (held.likes.empty())
+        return std::nullopt;
+    std::vector<Piece> plain;
+    const std::vector<KeyedLookup> lookups = keyedLookups(held, rules, plain);
+    const QString perKey = kept->perKey.arg(QStringLiteral("looked"));
+    const QString keyOf = QStringLiteral("looked.") + identifier(keyTable->keyColumn);
+    Piece counted;
+    if (lookups.size() == 1) {
+        // The rows found are read once, each with what it keeps.
+        const Piece matched = lookupMatch(lookups.front());
+        counted = compose(QStringLiteral("(SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE {0})")
+                              .arg(perKey, identifier(keyTable->name)),
+            { &matched }, ValueType::Null);
+    } else {
+        // A row that several likes find is counted once.
+        std::vector<Piece> keys;
+        for (const KeyedLookup &lookup : lookups)
+            keys.push_back(keysFound(lookup));
+        const Piece found = join(keys, QStringLiteral(" UNION "));
+        counted = compose(QStringLiteral("(SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE %3 IN ({0}))")
+                              .arg(perKey, identifier(keyTable->name), keyOf),
+            { &found }, ValueType::Null);
+    }
+    if (!others.likes.empty()) {
+        // The rows the other likes find, but for those the likes above found too.
+        std::vector<Piece> tests;
+        for (const Node *like : held.likes)
+            tests.push_back(predicate(*like, rules));
+        const Piece test = join(tests, QStringLiteral(" OR "));
+        const Piece rows = keywordKeys(others, rules, from, key, false, std::nullopt, -1);
+        const Piece rest = compose(QStringLiteral("(SELECT count(*) FROM ({0}) other WHERE NOT EXISTS (SELECT 1 "
+                                                  "FROM {1} WHERE %1 = other.id AND ({2})))")
+                                       .arg(key),
+            { &rows, &from, &test }, ValueType::Null);
+        counted = compose(QStringLiteral("{0} + {1}"), { &counted, &rest }, ValueType::Null);
+    }
+    counted.sql.prepend(QStringLiteral("SELECT "));
+    return counted;
 }
 
 Database::Plan Renderer::keywordPlan(const KeywordSearch &search) const

@@ -447,8 +447,24 @@ private:
         // candidates stay in the indexes and only the exact tests are left to each row found).
         std::vector<Piece> candidates = {};
         std::vector<Piece> exact = {};
+        // The view's column that holds the key, and the table whose rows "looked" the lookup reads the keys of
+        // (empty where it reads them through another table or a list).
+        QString via = {};
+        QString table = {};
     };
     std::optional<KeyedLookup> m_keyedLookup;
+    // The keyword's likes as the keys they look up (merged where PostgreSQL looks for them in the same rows), and
+    // the conditions of those whose rows no key names; the select of each lookup's keys.
+    std::vector<KeyedLookup> keyedLookups(
+        const KeywordSearch &search, const ExpressionRules &rules, std::vector<Piece> &plain);
+    Piece keysFound(const KeyedLookup &lookup);
+    // The test of a lookup's rows ("looked") that finds its keys.
+    Piece lookupMatch(const KeyedLookup &lookup);
+    // A keyword's count where the rest of the condition is that of a kept count per row of a table that some of the
+    // likes find (RelationInfo::KeptCount::perKey): the sum over those rows, and the rows the other likes find that
+    // those likes do not.
+    std::optional<Piece> keptKeywordCount(const KeywordSearch &search, const Scope::Entry &view,
+        const ExpressionRules &rules, const Piece &from, const QString &key);
 };
 
 } // namespace SqlFragment

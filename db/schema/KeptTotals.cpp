@@ -220,8 +220,12 @@ QStringList SchemaDdl::rowWriteTriggers(const QString &table, const QString &col
         const auto of = [&](const QString &rows) {
             return u"IF EXISTS (SELECT 1 FROM %1) THEN\n            %2;\n        END IF"_s.arg(rows, written(rows));
         };
-        return { postgresChangeFunction(
-                     name, of(u"added"_s), of(u"removed"_s), of(u"removed"_s) + u";\n        "_s + of(u"added"_s)),
+        // An update that left `columns` of every row as they were (the rows as many as before, so the same values
+        // on each side) changes nothing they keep: a write of the table's other columns runs nothing more.
+        const QString changed
+            = u"IF EXISTS (SELECT %1 FROM removed EXCEPT ALL SELECT %1 FROM added) THEN\n"
+              "        %2;\n        %3;\n        END IF"_s.arg(columns, written(u"removed"_s), written(u"added"_s));
+        return { postgresChangeFunction(name, of(u"added"_s), of(u"removed"_s), changed),
             u"CREATE OR REPLACE TRIGGER %1_insert AFTER INSERT ON %2 REFERENCING NEW TABLE AS added FOR EACH "
             "STATEMENT EXECUTE FUNCTION %1()"_s.arg(name, table),
             u"CREATE OR REPLACE TRIGGER %1_delete AFTER DELETE ON %2 REFERENCING OLD TABLE AS removed FOR EACH "

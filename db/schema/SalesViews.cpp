@@ -143,6 +143,10 @@ View orderLinesView()
 
 // The lines a sale (qty > referqty) or a purchase order (qty > purchaseqty) may still take over: lines in use of
 // audited orders that are not ended, with their order's head.
+// The open lines of order `order` (an alias of ss_order) that the view shows, as the order keeps their count.
+#define VELTRA_OPEN_LINES_OF_ORDER(order, side)                                                                        \
+    "CASE WHEN " order ".billstate = 1 AND " order ".endflag = 0 THEN " order "." side "openlines ELSE 0 END"
+
 View openOrderLinesView()
 {
     using enum Kind;
@@ -190,9 +194,22 @@ View openOrderLinesView()
         VELTRA_ORDER_LINES_SELECT("h.billstate = 1"), salesOrderReaders(),
         VELTRA_ORDER_LINES_SELECT("+h.billstate = 1"), {}, { { { u"by_customerbalance"_s }, partnerBalanceReaders() } },
         nullptr, "ss_orderdetail", nullptr, nullptr, {},
-        // What a sale and a purchase order open with, counted from the orders' counts.
+        // What a sale and a purchase order open with, counted from the orders' counts; so too the lines of one
+        // order, and of the orders a keyword finds.
         { { "qty>referqty", nullptr, "SELECT COALESCE(sum(sumlines), 0) FROM ss_ordersaletotal" },
-            { "qty>purchaseqty", nullptr, "SELECT COALESCE(sum(sumlines), 0) FROM ss_orderpurchasetotal" } } };
+            { "qty>purchaseqty", nullptr, "SELECT COALESCE(sum(sumlines), 0) FROM ss_orderpurchasetotal" },
+            { .condition = "qty>referqty",
+                .column = "orderid",
+                .count = "SELECT COALESCE(sum(" VELTRA_OPEN_LINES_OF_ORDER("k", "sale") "), 0) FROM ss_order k "
+                                                                                        "WHERE k.orderid = ?",
+                .keyTable = "ss_order",
+                .perKey = VELTRA_OPEN_LINES_OF_ORDER("%1", "sale") },
+            { .condition = "qty>purchaseqty",
+                .column = "orderid",
+                .count = "SELECT COALESCE(sum(" VELTRA_OPEN_LINES_OF_ORDER("k", "purchase") "), 0) FROM ss_order k "
+                                                                                            "WHERE k.orderid = ?",
+                .keyTable = "ss_order",
+                .perKey = VELTRA_OPEN_LINES_OF_ORDER("%1", "purchase") } } };
 }
 } // namespace
 

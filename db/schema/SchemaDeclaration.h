@@ -218,11 +218,16 @@ struct View
     // Instead of `column`, the condition may hold placeholders for values, even in a sub-select: an unqualified
     // column kept_day for a day's text ('yyyy-MM-dd'), kept_number for a whole number; the "?"s of `count` then
     // stand for their values, in the order they stand in the condition.
+    // A count with `column` may also say how many of its rows each row of the table that `column` names holds:
+    // `perKey`, an expression of such a row of `keyTable` (its alias "%1"). A keyword count whose other terms are
+    // the condition then sums it over the rows of `keyTable` that the keyword finds, instead of reading their rows.
     struct KeptCount
     {
         const char *condition;
         const char *column;
         const char *count;
+        const char *keyTable = nullptr;
+        const char *perKey = nullptr;
     };
     std::vector<KeptCount> keptCounts = {};
     // Of a view that is a union of views (unionOf), its columns that together name one of its rows

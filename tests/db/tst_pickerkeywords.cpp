@@ -77,6 +77,8 @@ private Q_SLOTS:
     void broadKeywordsFindWhatEveryRowFinds();
     void returnsFoldIntoTheSubsidyPicker_data();
     void returnsFoldIntoTheSubsidyPicker();
+    void ordersCountTheirOpenLines_data();
+    void ordersCountTheirOpenLines();
 
 private:
     // The keyword found through the keys and, negated twice, in every row: the same rows in every order and page, and
@@ -244,6 +246,7 @@ void PickerKeywordTest::compareWithEveryRow(
     const QHash<QString, std::pair<QString, QStringList>> searched { { u"v_ss_sale_select1"_s,
                                                                          { u"saledetailid"_s, saleLineFields } },
         { u"v_ss_sale_select2"_s, { u"saleid"_s, subsidySaleFields } },
+        { u"v_ss_order_select1"_s, { u"orderdetailid"_s, saleLineFields } },
         { u"v_rp_repair"_s, { u"repairid"_s, workOrderFields } },
         { u"v_is_install"_s, { u"installid"_s, workOrderFields } } };
     const auto &[key, fields] = searched.value(view);
@@ -383,6 +386,65 @@ void PickerKeywordTest::returnsFoldIntoTheSubsidyPicker()
             sales.value(row, 2).value<Money>().toString());
     QCOMPARE(values.join(u", "_s), u"9210 300 50, 9212 100 100, 9215 100 90"_s);
     compareWithEveryRow(u"v_ss_sale_select2"_s, keyword, filter, found);
+}
+
+void PickerKeywordTest::ordersCountTheirOpenLines_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("found");
+
+    const QString sale = u"qty>referqty and "_s;
+    const QString purchase = u"qty>purchaseqty and "_s;
+    QTest::newRow("contacts, an address and remarks, to sell") << u"钱七"_s << sale << true << 5;
+    QTest::newRow("contacts, an address and remarks, to purchase") << u"钱七"_s << purchase << true << 5;
+    QTest::newRow("every order's code") << u"DD"_s << sale << true << 5;
+    QTest::newRow("an order's code with an underscore") << u"DD_2"_s << sale << true << 2;
+    QTest::newRow("an address alone") << u"和平"_s << purchase << true << 2;
+    QTest::newRow("a percent sign in no order's own text, in goods models and a customer")
+        << u"%"_s << sale << true << 3;
+    QTest::newRow("a quote in a customer's name") << u"O'Neil"_s << sale << true << 1;
+    QTest::newRow("a goods name") << u"空调"_s << sale << true << 2;
+    QTest::newRow("a salesman and a contact") << u"李四"_s << sale << true << 2;
+    QTest::newRow("a text in no column") << u"无此单据"_s << sale << true << 0;
+    QTest::newRow("every open line of the terms turned round") << u"钱七"_s << u"referqty<qty and "_s << false << 5;
+    QTest::newRow("a contact of some orders only") << u"钱七"_s << sale + u"customerid=9203 and "_s << false << 3;
+}
+
+// A keyword found in the orders' own texts counts their open lines as each order keeps their count; the lines other
+// columns find are added where the orders' texts do not hold the keyword: the same rows, pages and counts as a plain
+// reading, for pending, ended and sold orders and lines out of use.
+void PickerKeywordTest::ordersCountTheirOpenLines()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, filter);
+    QFETCH(bool, kept);
+    QFETCH(int, found);
+
+    const qint64 unit = m_db.dialect() == SqlDialect::SQLite ? 10000 : 1;
+    Transaction transaction(m_db);
+    // Audited orders, a pending one, an ended one; of order 9601 a line sold, one out of use and one purchased.
+    m_db.exec(u"INSERT INTO ss_order (orderid, billcode, billdate, billstate, endflag, customerid, linkman, phone, "
+              "adr, salesmanid) VALUES (9601, 'DD_1', '2026-11-01', 1, 0, 9201, '钱七', '137', '和平路', 9202), "
+              "(9602, 'DD_2', '2026-11-02', 1, 0, 9203, '钱七', NULL, NULL, 9201), "
+              "(9603, 'DD_3', '2026-11-03', 0, 0, 9203, '钱七', NULL, '和平路', NULL), "
+              "(9604, 'DD_4', '2026-11-04', 1, 1, 9203, '钱七', NULL, NULL, NULL), "
+              "(9605, 'DD_5', '2026-11-05', 1, 0, 9202, '李四', NULL, '钱七路', NULL), "
+              "(9606, 'DD_6', '2026-11-06', 1, 0, 9203, '周九', NULL, NULL, NULL)"_s);
+    m_db.exec(u"INSERT INTO ss_orderdetail (orderdetailid, orderid, goodsid, qty, referqty, purchaseqty, useflag, "
+              "remark) VALUES (9601, 9601, 9201, ?, 0, 0, 0, '钱七要的'), (9602, 9601, 9202, ?, ?, 0, 0, NULL), "
+              "(9603, 9601, 9201, ?, 0, 0, 1, '钱七'), (9604, 9602, 9201, ?, 0, ?, 0, NULL), "
+              "(9605, 9602, NULL, ?, ?, 0, 0, NULL), (9606, 9603, 9201, ?, 0, 0, 0, NULL), "
+              "(9607, 9604, 9201, ?, 0, 0, 0, NULL), (9608, 9605, 9202, ?, 0, 0, 0, NULL), "
+              "(9609, 9606, NULL, ?, 0, 0, 0, '钱七的')"_s,
+        { 2 * unit, unit, unit, 2 * unit, unit, unit, 3 * unit, unit, unit, unit, unit, unit });
+    const QString view = u"v_ss_order_select1"_s;
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    const RenderedSql count
+        = translator.count(view + u" a"_s, filter + keywordCondition(saleLineFields, keyword, false));
+    QCOMPARE(count.text.contains(u"openlines"_s), kept);
+    compareWithEveryRow(view, keyword, filter, found);
 }
 
 VELTRA_TEST_CLASS(PickerKeywordTest)
