@@ -99,12 +99,17 @@ private Q_SLOTS:
     void writersOfOneCountNeverWait();
     void otherConditionsAreCountedRowByRow_data();
     void otherConditionsAreCountedRowByRow();
+    void testsOfTheLinesAreHeldOnlyWhereAllAre_data();
+    void testsOfTheLinesAreHeldOnlyWhereAllAre();
 
 private:
     QVariant amount(int units) const;
     // Each of the family's conditions, with and without an empty keyword, whose kept count differs from the rows of
     // the view, or that was not read from the kept counts.
     QStringList countsThatDiffer(const LineFamily &family, Database &db);
+    // The heads whose count of their lines (a purchase order's lines in use not yet all arrived) differs from their
+    // lines read one by one.
+    QStringList headCountsThatDiffer();
     void write(const LineFamily &family, QRandomGenerator &random, int *nextKey);
     // An installation bill saved, audited, reversed, deleted or quoting another line, or a goods' flag changed.
     void writeInstallOrGoods(QRandomGenerator &random, int *nextKey);
@@ -168,6 +173,19 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
         }
     }
     return differ;
+}
+
+QStringList KeptLineCountTest::headCountsThatDiffer()
+{
+    const DataSet differ
+        = m_db.select(u"SELECT h.orderid, h.notarrivedlines FROM pp_order h WHERE h.notarrivedlines <> "
+                      "(SELECT count(*) FROM pp_orderdetail d WHERE d.orderid = h.orderid AND "
+                      "d.useflag = 0 AND d.notqty > 0)"_s);
+    QStringList orders;
+    for (int row = 0; row < differ.rowCount(); ++row)
+        orders << u"purchase order %1 keeps %2 lines not arrived"_s.arg(
+            differ.value(row, 0).toString(), differ.value(row, 1).toString());
+    return orders;
 }
 
 // One write of the family's lines or heads, as saves, audits, reversals, deletes and quoting bills make them, now
@@ -341,7 +359,7 @@ void KeptLineCountTest::randomWritesKeepEveryCount()
             writeInstallOrGoods(random, &nextKey);
         else
             write(family, random, &nextKey);
-        const QStringList differ = countsThatDiffer(family, m_db);
+        const QStringList differ = countsThatDiffer(family, m_db) + headCountsThatDiffer();
         QVERIFY2(differ.isEmpty(), qPrintable(u"seed %1, step %2: %3"_s.arg(seed).arg(step).arg(differ.join(u"; "_s))));
     }
     for (const LineFamily &family : families()) {
@@ -492,4 +510,36 @@ void KeptLineCountTest::otherConditionsAreCountedRowByRow()
 }
 
 VELTRA_TEST_CLASS(KeptLineCountTest)
+// A purchase order's kept count of lines not yet arrived stands in for its lines' tests only where the client's
+// conditions hold every one of them among the tests they join by AND, whatever their spelling.
+void KeptLineCountTest::testsOfTheLinesAreHeldOnlyWhereAllAre_data()
+{
+    QTest::addColumn<QStringList>("conditions");
+    QTest::addColumn<bool>("held");
+    const QString due = u"(convert(nvarchar,a.revdate,23)>='1900-01-01' and convert(nvarchar,a.revdate,23)<="
+                        "convert(nvarchar,dateadd(d,3,getdate()),23))"_s;
+    QTest::newRow("both, with the due date") << QStringList { u"b.useflag=0 and %1 and b.notqty>0"_s.arg(due) } << true;
+    QTest::newRow("spelt otherwise, within brackets")
+        << QStringList { u"B.UseFlag = 0 AND (a.billcode like 'CD%' and (NOTQTY > 0))"_s } << true;
+    QTest::newRow("one in each condition") << QStringList { u"b.useflag=0"_s, u"b.notqty>0"_s } << true;
+    QTest::newRow("one of them") << QStringList { u"b.notqty>0 and %1"_s.arg(due) } << false;
+    QTest::newRow("either of them") << QStringList { u"b.useflag=0 or b.notqty>0"_s } << false;
+    QTest::newRow("another quantity") << QStringList { u"b.useflag=0 and b.notqty>1"_s } << false;
+    QTest::newRow("another comparison") << QStringList { u"b.useflag=0 and b.notqty>=0"_s } << false;
+    QTest::newRow("another column") << QStringList { u"b.useflag=0 and b.qty>0"_s } << false;
+    QTest::newRow("negated") << QStringList { u"b.useflag=0 and not (b.notqty>0)"_s } << false;
+    QTest::newRow("under an or") << QStringList { u"(b.useflag=0 and b.notqty>0) or a.endflag=1"_s } << false;
+    QTest::newRow("none") << QStringList { QString() } << false;
+}
+
+void KeptLineCountTest::testsOfTheLinesAreHeldOnlyWhereAllAre()
+{
+    QFETCH(QStringList, conditions);
+    QFETCH(bool, held);
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    QCOMPARE(translator.holdsTests(u"pp_order a JOIN pp_orderdetail b ON b.orderid = a.orderid"_s, conditions,
+                 u"b.useflag = 0 AND b.notqty > 0"_s),
+        held);
+}
+
 #include "tst_keptlinecounts.moc"
