@@ -246,7 +246,9 @@ std::vector<Table> billTables()
                                  { .name = "notarrivedlines",
                                      .kind = Integer,
                                      .constraint = "NOT NULL DEFAULT 0",
-                                     .filledWith = VELTRA_LINES_NOT_ARRIVED("pp_order.orderid") } }),
+                                     .filledWith = VELTRA_LINES_NOT_ARRIVED("pp_order.orderid"),
+                                     .filledWhere = "orderid IN (SELECT d.orderid FROM pp_orderdetail d WHERE "
+                                                    "d.useflag = 0 AND d.notqty > 0)" } }),
                 { "providerid", "salesmanid" }, { u"notarrivedlines"_s }),
             { openOrdersByDate, openOrdersNotArrivedByDate }),
         // The due-order reminders read the few lines not yet arrived.

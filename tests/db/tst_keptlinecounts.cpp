@@ -96,6 +96,7 @@ private Q_SLOTS:
     void randomWritesKeepEveryCount();
     void lostCountsAreCountedAgain();
     void linesOfAnOlderSetKeepWhatTheyAreCountedBy();
+    void ordersOfAnOlderSetCountTheirLinesNotArrived();
     void writersOfOneCountNeverWait();
     void otherConditionsAreCountedRowByRow_data();
     void otherConditionsAreCountedRowByRow();
@@ -510,6 +511,37 @@ void KeptLineCountTest::otherConditionsAreCountedRowByRow()
 }
 
 VELTRA_TEST_CLASS(KeptLineCountTest)
+// A set whose purchase orders do not yet count their lines not yet arrived gets the counts, as the lines hold them,
+// when its schema is brought up to date, and they are kept as before.
+void KeptLineCountTest::ordersOfAnOlderSetCountTheirLinesNotArrived()
+{
+    m_db.exec(u"INSERT INTO pp_order (orderid, billcode, billdate, billstate, revdate) VALUES (9703, 'CD9703', "
+              "'2026-11-03', 1, '2026-11-20'), (9704, 'CD9704', '2026-11-03', 1, '2026-11-20')"_s);
+    // Two lines to come, one arrived and one no longer in use; the other order's line arrived.
+    m_db.exec(
+        u"INSERT INTO pp_orderdetail (orderdetailid, orderid, qty, notqty, useflag) VALUES (9703, 9703, ?, ?, 0), "
+        "(9704, 9703, ?, ?, 0), (9705, 9703, ?, 0, 0), (9706, 9703, ?, ?, 1), (9707, 9704, ?, 0, 0)"_s,
+        { amount(2), amount(2), amount(3), amount(1), amount(1), amount(4), amount(4), amount(5) });
+    if (m_db.dialect() == SqlDialect::SQLite) {
+        // SQLite takes a column out only where no trigger names it.
+        const DataSet triggers
+            = m_db.select(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE '%notarrivedlines%'"_s);
+        for (int row = 0; row < triggers.rowCount(); ++row)
+            m_db.exec(u"DROP TRIGGER "_s + triggers.value(row, 0).toString());
+        m_db.exec(u"ALTER TABLE pp_order DROP COLUMN notarrivedlines"_s);
+    } else {
+        m_db.exec(u"ALTER TABLE pp_order DROP COLUMN notarrivedlines CASCADE"_s);
+    }
+    AccountSchema::evolve(m_db);
+    QCOMPARE(headCountsThatDiffer(), QStringList());
+    QCOMPARE(m_db.scalar(u"SELECT notarrivedlines FROM pp_order WHERE orderid = 9703"_s).toInt(), 2);
+    // A line arrives in full, and the other order's line is taken back.
+    m_db.exec(u"UPDATE pp_orderdetail SET notqty = 0 WHERE orderdetailid = 9703"_s);
+    m_db.exec(u"UPDATE pp_orderdetail SET notqty = ? WHERE orderdetailid = 9707"_s, { amount(1) });
+    QCOMPARE(headCountsThatDiffer(), QStringList());
+    QCOMPARE(m_db.scalar(u"SELECT notarrivedlines FROM pp_order WHERE orderid = 9703"_s).toInt(), 1);
+}
+
 // A purchase order's kept count of lines not yet arrived stands in for its lines' tests only where the client's
 // conditions hold every one of them among the tests they join by AND, whatever their spelling.
 void KeptLineCountTest::testsOfTheLinesAreHeldOnlyWhereAllAre_data()
