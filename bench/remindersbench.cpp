@@ -46,10 +46,11 @@ void fillReminders(const ServerProcess &server, int count)
         set.exec(u"DELETE FROM %1 WHERE %2 > ?"_s.arg(parts.at(0), parts.at(1)), { base });
     }
     Transaction transaction(set);
-    if (set.dialect() == SqlDialect::PostgreSQL)
-        dropRowUpkeep(set,
-            { u"rp_repair"_s, u"pp_order"_s, u"pp_orderdetail"_s, u"ac_counteract"_s, u"aa_goods"_s,
-                u"aa_partstore"_s });
+    if (set.dialect() == SqlDialect::PostgreSQL) {
+        dropRowUpkeep(set, { u"rp_repair"_s, u"pp_order"_s, u"ac_counteract"_s, u"aa_goods"_s, u"aa_partstore"_s });
+        // What the order lines keep of their orders is counted again from them once.
+        dropKeptUpkeep(set, { u"pp_orderdetail"_s });
+    }
     const QString unit = amountLiteral(set, 1);
     const QString series = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "_s;
     const QString id = u"%1 + i"_s.arg(base);
@@ -107,8 +108,10 @@ void fillReminders(const ServerProcess &server, int count)
         u"INSERT INTO st_inoutdetail (inoutdetailid, inoutid, goodsid, qty, storeid) "_s + series
             + u"SELECT %2, %3 + 1, %3 + 25 * i, %1, %3 + 1 FROM n"_s.arg(unit, id).arg(base),
         { goods * 2 / 50 });
-    if (set.dialect() == SqlDialect::PostgreSQL)
+    if (set.dialect() == SqlDialect::PostgreSQL) {
         remakeRowUpkeep(set);
+        refillKeptColumns(set, u"pp_order"_s, { u"notarrivedlines"_s });
+    }
     transaction.commit();
     timedExec(set, "analyze", set.dialect() == SqlDialect::PostgreSQL ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s);
     QElapsedTimer settling;

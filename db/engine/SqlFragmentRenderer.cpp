@@ -2634,6 +2634,34 @@ bool keptTerm(const Node &term, const Node &declared, const std::function<const 
 }
 } // namespace
 
+bool Renderer::holdsTests(const FromClause &from, const std::vector<const Node *> &conditions, const Node &declared)
+{
+    Scope scope;
+    serverTablesFrom(from, scope, true);
+    const ExpressionRules rules { &scope, true, false };
+    // A column is the same where it names the same relation's column (the expressions this serves name each
+    // relation once).
+    const auto columnOf = [&](const Node &column) { return resolveColumn(column, rules).info; };
+    std::vector<const Node *> held;
+    std::function<void(const Node *)> collect = [&](const Node *term) {
+        if (term->kind == NodeKind::And) {
+            for (const NodePtr &child : term->children)
+                collect(child.get());
+        } else {
+            held.push_back(term);
+        }
+    };
+    for (const Node *condition : conditions)
+        collect(condition);
+    const std::vector<const Node *> wanted = andTerms(&declared);
+    return std::all_of(wanted.begin(), wanted.end(), [&](const Node *test) {
+        return std::any_of(held.begin(), held.end(), [&](const Node *term) {
+            QVariantList values;
+            return keptTerm(*term, *test, columnOf, values);
+        });
+    });
+}
+
 std::optional<RenderedSql> Renderer::viewKeptCount(const FromClause &from, const Node *where)
 {
     const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;

@@ -95,6 +95,9 @@ public:
     // parenthesised, joined by AND (empty without conditions).
     std::pair<RenderedSql, RenderedSql> scopedSource(
         const FromClause &from, const std::vector<const Node *> &conditions);
+    // Whether every test of `declared` (tests joined by AND over the names of the table expression) is one of the
+    // tests the conditions join by AND: the same operators, literals and columns.
+    bool holdsTests(const FromClause &from, const std::vector<const Node *> &conditions, const Node &declared);
 
 private:
     // How a like on a searched column names its candidates on SQLite: driven from the keys posted under the

@@ -408,20 +408,40 @@ RenderedSql SqlFragmentTranslator::condition(
     return Renderer(m_catalog, m_dialect, m_caller).condition(from, *where);
 }
 
+namespace {
+// Client conditions parsed, the blank ones left out.
+struct ParsedConditions
+{
+    explicit ParsedConditions(const QStringList &conditions)
+    {
+        for (const QString &condition : conditions) {
+            if (NodePtr where = parseCondition(condition)) {
+                nodes.push_back(where.get());
+                owned.push_back(std::move(where));
+            }
+        }
+    }
+    std::vector<NodePtr> owned;
+    std::vector<const Node *> nodes;
+};
+} // namespace
+
 SqlFragmentTranslator::ScopedSource SqlFragmentTranslator::scopedSource(
     const QString &serverTableExpression, const QStringList &conditions, int maxConditionLength) const
 {
     for (const QString &condition : conditions)
         checkLength(condition, maxConditionLength, "condition");
     const FromClause from = Parser(serverTableExpression, QStringLiteral("table expression")).tableExpression();
-    std::vector<NodePtr> parsed;
-    std::vector<const Node *> nodes;
-    for (const QString &condition : conditions) {
-        if (NodePtr where = parseCondition(condition)) {
-            nodes.push_back(where.get());
-            parsed.push_back(std::move(where));
-        }
-    }
-    auto [source, where] = Renderer(m_catalog, m_dialect, m_caller).scopedSource(from, nodes);
+    const ParsedConditions parsed(conditions);
+    auto [source, where] = Renderer(m_catalog, m_dialect, m_caller).scopedSource(from, parsed.nodes);
     return { std::move(source), std::move(where) };
+}
+
+bool SqlFragmentTranslator::holdsTests(
+    const QString &serverTableExpression, const QStringList &conditions, const QString &declared) const
+{
+    const FromClause from = Parser(serverTableExpression, QStringLiteral("table expression")).tableExpression();
+    const ParsedConditions parsed(conditions);
+    const NodePtr tests = Parser(declared, QStringLiteral("declared condition")).condition();
+    return tests && Renderer(m_catalog, m_dialect, m_caller).holdsTests(from, parsed.nodes, *tests);
 }

@@ -170,6 +170,9 @@ public:
     };
     ScopedSource scopedSource(const QString &serverTableExpression, const QStringList &conditions,
         int maxConditionLength = FragmentLimits::queryCondition) const;
+    // Whether the client's conditions, as scopedSource reads them, hold each test of `declared` (a condition of the
+    // server's, tests joined by AND) among the tests they join by AND.
+    bool holdsTests(const QString &serverTableExpression, const QStringList &conditions, const QString &declared) const;
 
 private:
     RenderedSql insert(const QString &table, const QString &fieldList, const QString &valueList,

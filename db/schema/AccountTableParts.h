@@ -81,6 +81,14 @@ QStringList soldLineTriggers(SqlDialect dialect);
 // are written (SalesViews.cpp).
 QStringList openOrderLineTriggers(SqlDialect dialect);
 
+// The lines in use of the purchase order `order` names not yet all arrived: a count over them.
+#define VELTRA_LINES_NOT_ARRIVED(order)                                                                                \
+    "(SELECT count(*) FROM pp_orderdetail d WHERE d.orderid = " order " AND d.useflag = 0 AND d.notqty > 0)"
+
+// The triggers that keep each purchase order's count of them (pp_order.notarrivedlines) as its lines are written
+// (PurchaseViews.cpp).
+QStringList purchaseLinesNotArrivedTriggers(SqlDialect dialect);
+
 // SystemTables.cpp
 std::vector<Table> settingTables();
 std::vector<Table> rightsTables();

@@ -217,6 +217,11 @@ Table searchedLines(Table table, QStringList (*keeping)(SqlDialect) = nullptr)
 const Index openOrdersByDate {
     .columns = "revdate, orderid", .postgresOnly = true, .where = "billstate = 1 AND endflag = 0"
 };
+// The due purchase orders' reminder reads the open orders that have lines not yet arrived, a few of the open ones, by
+// their expected date.
+const Index openOrdersNotArrivedByDate {
+    .columns = "revdate", .postgresOnly = true, .where = "billstate = 1 AND endflag = 0 AND notarrivedlines > 0"
+};
 const Index linesNotArrived { .columns = "orderid",
     .where = "notqty > 0",
     .include = "useflag, goodsid, orderdetailid, qty, amt, referqty, newprice, notqty" };
@@ -233,18 +238,27 @@ std::vector<Table> billTables()
         "%1.endflag = 0" };
     return {
         // Purchasing.
-        withIndexes(searchedHead(billHead("pp_order", "orderid",
-                                     { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt,
-                                         { "endflag", Flag } }),
-                        { "providerid", "salesmanid" }),
-            { openOrdersByDate }),
+        withIndexes(
+            searchedHead(billHead("pp_order", "orderid",
+                             { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt, { "endflag", Flag },
+                                 // Its lines in use not yet all arrived, kept by the database
+                                 // (purchaseLinesNotArrivedTriggers).
+                                 { .name = "notarrivedlines",
+                                     .kind = Integer,
+                                     .constraint = "NOT NULL DEFAULT 0",
+                                     .filledWith = VELTRA_LINES_NOT_ARRIVED("pp_order.orderid"),
+                                     .filledWhere = "orderid IN (SELECT d.orderid FROM pp_orderdetail d WHERE "
+                                                    "d.useflag = 0 AND d.notqty > 0)" } }),
+                { "providerid", "salesmanid" }, { u"notarrivedlines"_s }),
+            { openOrdersByDate, openOrdersNotArrivedByDate }),
         // The due-order reminders read the few lines not yet arrived. On PostgreSQL the bill line pickers read a goods
         // item's newest lines (here and on the other lines they pick from) from an index of the goods and the line;
         // SQLite's index of the goods ends with the line's key already.
-        searchedLines(withIndexes(
-            goodsLines("pp_orderdetail", "orderdetailid", "orderid",
-                goodsLine({ { "notqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
-            { linesNotArrived, { .columns = "goodsid, orderdetailid", .postgresOnly = true } })),
+        searchedLines(withIndexes(goodsLines("pp_orderdetail", "orderdetailid", "orderid",
+                                      goodsLine({ { "notqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag },
+                                          { "awoke", Flag } })),
+                          { linesNotArrived, { .columns = "goodsid, orderdetailid", .postgresOnly = true } }),
+            purchaseLinesNotArrivedTriggers),
         searchedHead(
             billHead("pp_purchase", "purchaseid",
                 { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "providerid", Integer }, { "invoiceid", Integer },

@@ -1,4 +1,5 @@
 #include "AccountTableParts.h"
+#include "SchemaDdl.h"
 
 // Purchase orders and bills as their query lists and editors read them (the head with the names and codes of what it
 // refers to, the goods lines with their goods, store and the code of the line they quote), and the lines a purchase
@@ -321,6 +322,36 @@ View quotedPurchaseLinesView()
 #undef VELTRA_PURCHASE_HEAD_JOINS
 #undef VELTRA_PURCHASE_QUOTED_CODE
 } // namespace
+
+// The lines written count the lines not yet arrived of their orders again (of the orders they were on and of those
+// they are on), and so does an order written over lines it left (deleted alone and made again); an order is written
+// only where its count changed.
+QStringList purchaseLinesNotArrivedTriggers(SqlDialect dialect)
+{
+    const auto countedAgain = [dialect](const QString &rows) {
+        // PostgreSQL counts only the orders written, from them.
+        if (dialect == SqlDialect::PostgreSQL)
+            return u"UPDATE pp_order SET notarrivedlines = t.lines FROM (SELECT c.orderid, %1 AS lines FROM "
+                   "(SELECT DISTINCT x.orderid FROM %2 x) c) t WHERE pp_order.orderid = t.orderid AND "
+                   "pp_order.notarrivedlines IS DISTINCT FROM t.lines"_s.arg(
+                       QStringLiteral(VELTRA_LINES_NOT_ARRIVED("c.orderid")), rows);
+        return u"UPDATE pp_order SET notarrivedlines = %1 WHERE orderid IN (SELECT x.orderid FROM %2 x) AND "
+               "notarrivedlines IS NOT %1"_s.arg(QStringLiteral(VELTRA_LINES_NOT_ARRIVED("pp_order.orderid")), rows);
+    };
+    QStringList triggers = SchemaDdl::rowWriteTriggers(
+        u"pp_orderdetail"_s, u"orderid, notqty, useflag"_s, u"notarrived"_s, countedAgain, dialect);
+    if (dialect == SqlDialect::PostgreSQL) {
+        triggers << SchemaDdl::postgresChangeFunction(
+            u"pp_order_notarrived"_s, countedAgain(u"added"_s), u"NULL"_s, u"NULL"_s)
+                 << u"CREATE OR REPLACE TRIGGER pp_order_notarrived_insert AFTER INSERT ON pp_order REFERENCING NEW "
+                    "TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION pp_order_notarrived()"_s;
+    } else {
+        triggers << u"DROP TRIGGER IF EXISTS pp_order_notarrived_insert"_s
+                 << u"CREATE TRIGGER pp_order_notarrived_insert AFTER INSERT ON pp_order BEGIN %1; END"_s.arg(
+                        countedAgain(u"(SELECT NEW.orderid AS orderid)"_s));
+    }
+    return triggers;
+}
 
 std::vector<View> purchaseViews()
 {

@@ -96,15 +96,21 @@ private Q_SLOTS:
     void randomWritesKeepEveryCount();
     void lostCountsAreCountedAgain();
     void linesOfAnOlderSetKeepWhatTheyAreCountedBy();
+    void ordersOfAnOlderSetCountTheirLinesNotArrived();
     void writersOfOneCountNeverWait();
     void otherConditionsAreCountedRowByRow_data();
     void otherConditionsAreCountedRowByRow();
+    void testsOfTheLinesAreHeldOnlyWhereAllAre_data();
+    void testsOfTheLinesAreHeldOnlyWhereAllAre();
 
 private:
     QVariant amount(int units) const;
     // Each of the family's conditions, with and without an empty keyword, whose kept count differs from the rows of
     // the view, or that was not read from the kept counts.
     QStringList countsThatDiffer(const LineFamily &family, Database &db);
+    // The heads whose count of their lines (a purchase order's lines in use not yet all arrived) differs from their
+    // lines read one by one.
+    QStringList headCountsThatDiffer();
     void write(const LineFamily &family, QRandomGenerator &random, int *nextKey);
     // An installation bill saved, audited, reversed, deleted or quoting another line, or a goods' flag changed.
     void writeInstallOrGoods(QRandomGenerator &random, int *nextKey);
@@ -168,6 +174,19 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
         }
     }
     return differ;
+}
+
+QStringList KeptLineCountTest::headCountsThatDiffer()
+{
+    const DataSet differ
+        = m_db.select(u"SELECT h.orderid, h.notarrivedlines FROM pp_order h WHERE h.notarrivedlines <> "
+                      "(SELECT count(*) FROM pp_orderdetail d WHERE d.orderid = h.orderid AND "
+                      "d.useflag = 0 AND d.notqty > 0)"_s);
+    QStringList orders;
+    for (int row = 0; row < differ.rowCount(); ++row)
+        orders << u"purchase order %1 keeps %2 lines not arrived"_s.arg(
+            differ.value(row, 0).toString(), differ.value(row, 1).toString());
+    return orders;
 }
 
 // One write of the family's lines or heads, as saves, audits, reversals, deletes and quoting bills make them, now
@@ -341,7 +360,7 @@ void KeptLineCountTest::randomWritesKeepEveryCount()
             writeInstallOrGoods(random, &nextKey);
         else
             write(family, random, &nextKey);
-        const QStringList differ = countsThatDiffer(family, m_db);
+        const QStringList differ = countsThatDiffer(family, m_db) + headCountsThatDiffer();
         QVERIFY2(differ.isEmpty(), qPrintable(u"seed %1, step %2: %3"_s.arg(seed).arg(step).arg(differ.join(u"; "_s))));
     }
     for (const LineFamily &family : families()) {
@@ -492,4 +511,67 @@ void KeptLineCountTest::otherConditionsAreCountedRowByRow()
 }
 
 VELTRA_TEST_CLASS(KeptLineCountTest)
+// A set whose purchase orders do not yet count their lines not yet arrived gets the counts, as the lines hold them,
+// when its schema is brought up to date, and they are kept as before.
+void KeptLineCountTest::ordersOfAnOlderSetCountTheirLinesNotArrived()
+{
+    m_db.exec(u"INSERT INTO pp_order (orderid, billcode, billdate, billstate, revdate) VALUES (9703, 'CD9703', "
+              "'2026-11-03', 1, '2026-11-20'), (9704, 'CD9704', '2026-11-03', 1, '2026-11-20')"_s);
+    // Two lines to come, one arrived and one no longer in use; the other order's line arrived.
+    m_db.exec(
+        u"INSERT INTO pp_orderdetail (orderdetailid, orderid, qty, notqty, useflag) VALUES (9703, 9703, ?, ?, 0), "
+        "(9704, 9703, ?, ?, 0), (9705, 9703, ?, 0, 0), (9706, 9703, ?, ?, 1), (9707, 9704, ?, 0, 0)"_s,
+        { amount(2), amount(2), amount(3), amount(1), amount(1), amount(4), amount(4), amount(5) });
+    if (m_db.dialect() == SqlDialect::SQLite) {
+        // SQLite takes a column out only where no trigger names it.
+        const DataSet triggers
+            = m_db.select(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE '%notarrivedlines%'"_s);
+        for (int row = 0; row < triggers.rowCount(); ++row)
+            m_db.exec(u"DROP TRIGGER "_s + triggers.value(row, 0).toString());
+        m_db.exec(u"ALTER TABLE pp_order DROP COLUMN notarrivedlines"_s);
+    } else {
+        m_db.exec(u"ALTER TABLE pp_order DROP COLUMN notarrivedlines CASCADE"_s);
+    }
+    AccountSchema::evolve(m_db);
+    QCOMPARE(headCountsThatDiffer(), QStringList());
+    QCOMPARE(m_db.scalar(u"SELECT notarrivedlines FROM pp_order WHERE orderid = 9703"_s).toInt(), 2);
+    // A line arrives in full, and the other order's line is taken back.
+    m_db.exec(u"UPDATE pp_orderdetail SET notqty = 0 WHERE orderdetailid = 9703"_s);
+    m_db.exec(u"UPDATE pp_orderdetail SET notqty = ? WHERE orderdetailid = 9707"_s, { amount(1) });
+    QCOMPARE(headCountsThatDiffer(), QStringList());
+    QCOMPARE(m_db.scalar(u"SELECT notarrivedlines FROM pp_order WHERE orderid = 9703"_s).toInt(), 1);
+}
+
+// A purchase order's kept count of lines not yet arrived stands in for its lines' tests only where the client's
+// conditions hold every one of them among the tests they join by AND, whatever their spelling.
+void KeptLineCountTest::testsOfTheLinesAreHeldOnlyWhereAllAre_data()
+{
+    QTest::addColumn<QStringList>("conditions");
+    QTest::addColumn<bool>("held");
+    const QString due = u"(convert(nvarchar,a.revdate,23)>='1900-01-01' and convert(nvarchar,a.revdate,23)<="
+                        "convert(nvarchar,dateadd(d,3,getdate()),23))"_s;
+    QTest::newRow("both, with the due date") << QStringList { u"b.useflag=0 and %1 and b.notqty>0"_s.arg(due) } << true;
+    QTest::newRow("spelt otherwise, within brackets")
+        << QStringList { u"B.UseFlag = 0 AND (a.billcode like 'CD%' and (NOTQTY > 0))"_s } << true;
+    QTest::newRow("one in each condition") << QStringList { u"b.useflag=0"_s, u"b.notqty>0"_s } << true;
+    QTest::newRow("one of them") << QStringList { u"b.notqty>0 and %1"_s.arg(due) } << false;
+    QTest::newRow("either of them") << QStringList { u"b.useflag=0 or b.notqty>0"_s } << false;
+    QTest::newRow("another quantity") << QStringList { u"b.useflag=0 and b.notqty>1"_s } << false;
+    QTest::newRow("another comparison") << QStringList { u"b.useflag=0 and b.notqty>=0"_s } << false;
+    QTest::newRow("another column") << QStringList { u"b.useflag=0 and b.qty>0"_s } << false;
+    QTest::newRow("negated") << QStringList { u"b.useflag=0 and not (b.notqty>0)"_s } << false;
+    QTest::newRow("under an or") << QStringList { u"(b.useflag=0 and b.notqty>0) or a.endflag=1"_s } << false;
+    QTest::newRow("none") << QStringList { QString() } << false;
+}
+
+void KeptLineCountTest::testsOfTheLinesAreHeldOnlyWhereAllAre()
+{
+    QFETCH(QStringList, conditions);
+    QFETCH(bool, held);
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    QCOMPARE(translator.holdsTests(u"pp_order a JOIN pp_orderdetail b ON b.orderid = a.orderid"_s, conditions,
+                 u"b.useflag = 0 AND b.notqty > 0"_s),
+        held);
+}
+
 #include "tst_keptlinecounts.moc"

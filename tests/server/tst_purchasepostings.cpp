@@ -140,6 +140,9 @@ const std::pair<const char *, const char *> purchaseInvariants[] = {
         "pp_purchasedetail l JOIN pp_purchase h ON h.purchaseid = l.purchaseid WHERE h.billstate = 1 AND "
         "h.billtype = 0 AND l.referbilltype = 1 AND l.referbillid = o.orderdetailid), 0) OR "
         "o.notqty <> o.qty - o.referqty" },
+    { "order's lines not yet arrived",
+        "SELECT h.orderid FROM pp_order h WHERE h.notarrivedlines <> (SELECT count(*) FROM pp_orderdetail o WHERE "
+        "o.orderid = h.orderid AND o.useflag = 0 AND o.notqty > 0)" },
     { "receipt line returned",
         "SELECT s.purchasedetailid FROM pp_purchasedetail s WHERE s.referqty <> coalesce((SELECT sum(l.qty) FROM "
         "pp_purchasedetail l JOIN pp_purchase h ON h.purchaseid = l.purchaseid WHERE h.billstate = 1 AND "

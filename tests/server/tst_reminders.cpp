@@ -70,8 +70,8 @@ QList<ReminderCase> reminderCases()
         { "repair appointments ended", "CQYYWX", view, "v_rp_repair", appointments(1, 0), 2 },
         { "repair over its time limit", "ExtendMaint", view, "v_rp_repair", appointments(2, 0), 1 },
         { "purchase order lines due or overdue", "PurOrdersDue", ReminderSource::PurchaseLines, "", dueOrderLines(3),
-            3 },
-        { "sales order lines due or overdue", "SalesOrdersDue", ReminderSource::SalesLines, "", dueOrderLines(3), 3 },
+            4 },
+        { "sales order lines due or overdue", "SalesOrdersDue", ReminderSource::SalesLines, "", dueOrderLines(3), 4 },
         { "sales-order goods arrived", "SaleOrderIn", view, "v_tx_arrive1", QString(), 1 },
         { "shortage goods arrived", "QJSQ", view, "v_tx_arrive2", QString(), 1 },
         { "below the minimum stock", "LessStore", view, "v_st_partstock", stockLimits(0), 2 },
@@ -236,6 +236,7 @@ void RemindersTest::seedOrders(const QString &head, const QString &lines, int fi
         { first + 4, 1, 0, QVariant() },
         { first + 5, 1, 1, reminderDay(-1) },
         { first + 6, 0, 0, reminderDay(-1) },
+        { first + 7, 1, 0, reminderDay(-2) },
         { first + 9, 1, 0, QVariant() },
     };
     for (const QVariantList &order : orders) {
@@ -260,6 +261,12 @@ void RemindersTest::seedOrders(const QString &head, const QString &lines, int fi
                     "(?, ?, 5, ?, ?, ?, 2, 10)"_s.arg(lines),
             line);
     }
+    // Order 7: a line that had arrived is expected again (its receipt taken back).
+    const int again = (first + 7) * 10 + 1;
+    m_set->exec(u"INSERT INTO %1 (orderdetailid, orderid, qty, notqty, useflag, referqty, newprice, amt) VALUES "
+                "(?, ?, 5, 0, 0, 5, 2, 10)"_s.arg(lines),
+        { again, first + 7 });
+    m_set->exec(u"UPDATE %1 SET notqty = 2, referqty = 3 WHERE orderdetailid = ?"_s.arg(lines), { again });
 }
 
 // Sales-order lines 8011 (arrived, not yet reminded), 8012 (reminded), 8031 (on a pending receipt); shortage lines
@@ -339,7 +346,8 @@ void RemindersTest::countsEqualLists()
                 lines << shown.value(row, u"by_id"_s).toString() + u'/' + shown.value(row, u"by_detailid"_s).toString();
         }
         const QStringList expected { u"%1/%2"_s.arg(first + 3).arg((first + 3) * 10 + 1),
-            u"%1/%2"_s.arg(first + 1).arg((first + 1) * 10 + 1), u"%1/%2"_s.arg(first + 1).arg((first + 1) * 10 + 2) };
+            u"%1/%2"_s.arg(first + 7).arg((first + 7) * 10 + 1), u"%1/%2"_s.arg(first + 1).arg((first + 1) * 10 + 1),
+            u"%1/%2"_s.arg(first + 1).arg((first + 1) * 10 + 2) };
         QCOMPARE(lines, expected);
     }
     if (field == u"LessStore") {

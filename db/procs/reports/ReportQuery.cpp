@@ -102,8 +102,8 @@ RenderedSql reportStatement(
     if (!query.periodTest.isEmpty())
         period.test = query.periodTest;
     const SqlFragmentTranslator translator(AccountSchema::catalog(), dialect, caller);
-    const SqlFragmentTranslator::ScopedSource source = translator.scopedSource(
-        query.from, { clientCondition(request.condition1), clientCondition(request.condition2) });
+    const QStringList conditions { clientCondition(request.condition1), clientCondition(request.condition2) };
+    const SqlFragmentTranslator::ScopedSource source = translator.scopedSource(query.from, conditions);
 
     RenderedSql statement;
     QStringList columns;
@@ -115,6 +115,8 @@ RenderedSql reportStatement(
     QStringList tests { query.counted };
     if (!period.test.isEmpty())
         tests << period.test;
+    if (query.implied && translator.holdsTests(query.from, conditions, query.implied->held))
+        tests << query.implied->test;
     if (!source.where.text.isEmpty())
         tests << source.where.text;
     statement.text

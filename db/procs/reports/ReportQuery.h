@@ -76,7 +76,21 @@ struct ReportQuery
     QList<ReportColumn> columns = {};
     QString groupBy = {}; // "{time}" stands for the time column
     QString orderBy = {};
+    // A test every row meets wherever the client's conditions hold all of `held` (tests joined by AND, as
+    // SqlFragmentTranslator::holdsTests reads them), added then so that the database reads the rows by an index of
+    // the test.
+    struct ImpliedTest
+    {
+        QString held;
+        QString test;
+    };
+    std::optional<ImpliedTest> implied = std::nullopt;
 };
+
+// Purchase order lines in use not yet all arrived (b, "b.useflag = 0 AND b.notqty > 0") are lines of orders (a, of
+// pp_order) that count some (notarrivedlines, kept by the database): their few orders are read by that count's index
+// (report_reminders.cpp).
+ReportQuery::ImpliedTest purchaseLinesNotArrived();
 
 // A client's where fragment as the forms write it, " and <condition>": the condition alone.
 QString clientCondition(const QString &text);

@@ -115,7 +115,8 @@ ReportQuery orderLines(const PurchaseArithmetic &math)
     return { .from = purchaseOrders + purchaseBillNames,
         .counted = Counted::openOrders,
         .columns = head + purchaseGoodsColumns() + orderFigures(math, false),
-        .orderBy = u"a.revdate, a.orderid, b.orderdetailid"_s };
+        .orderBy = u"a.revdate, a.orderid, b.orderdetailid"_s,
+        .implied = purchaseLinesNotArrived() };
 }
 
 // 4 to 7: the quantity and amount of the bills' lines per goods (`bySupplier` false) or per supplier.

@@ -74,7 +74,8 @@ int dueLines(Database &db, const Caller &caller, ReportGroup group, const QStrin
     return countedRows(db, caller,
         { .from = u"%1 a JOIN %2 b ON b.orderid = a.orderid"_s.arg(
               purchases ? u"pp_order"_s : u"ss_order"_s, purchases ? u"pp_orderdetail"_s : u"ss_orderdetail"_s),
-            .counted = Counted::openOrders },
+            .counted = Counted::openOrders,
+            .implied = purchases ? std::optional(purchaseLinesNotArrived()) : std::nullopt },
         condition);
 }
 
@@ -106,6 +107,11 @@ ReminderCount viewCount(const QString &view, const QString &condition)
     return [=](Database &db, const Caller &caller) { return viewRows(db, caller, view, condition); };
 }
 } // namespace
+
+ReportQuery::ImpliedTest purchaseLinesNotArrived()
+{
+    return { u"b.useflag = 0 AND b.notqty > 0"_s, u"a.notarrivedlines > 0"_s };
+}
 
 QList<DeclaredReport> orderLineReports()
 {
