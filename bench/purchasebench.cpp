@@ -2,8 +2,8 @@
 // at the size the first argument gives (default 1,000,000):
 // - 引用采购订单 (the order-line picker) over that many open lines of audited purchase orders, driven headless: the
 //   time from each action to the drawn rows for opening with the first page and for keyword searches that find one
-//   order, a manufacturer's lines, a goods item's lines, nothing and every line, and at 1,000,000 lines how the
-//   backend reads the page and the count of each search;
+//   order, a manufacturer's lines, a goods item's lines, nothing, a ninth of the lines and every line, and at 1,000,000
+//   lines how the backend reads the page and the count of each search;
 // - a receipt of 50 goods lines with 100 paid in cash by a method that audits its payment, with that many ledger
 //   rows of the same goods before it: the save of the pending bill and its audit, each from request to reply, over
 //   20 rounds (each round's bill is un-audited and deleted again);
@@ -102,7 +102,10 @@ void measurePicker(const ServerProcess &server, int rows)
                .arg(form.ListView1->count()));
     const QList<std::pair<QString, QString>> searches { { u"one order's code"_s, u"CD%1"_s.arg(rows / 20) },
         { u"a manufacturer's name"_s, u"厂商432"_s }, { u"a goods item's name"_s, u"商品777"_s },
-        { u"nothing found"_s, u"无此单据"_s }, { u"every line (empty keyword)"_s, QString() } };
+        { u"nothing found"_s, u"无此单据"_s },
+        // Keywords a ninth of the lines hold: the manufacturers 厂商1, 厂商10…, the orders CD1, CD10…
+        { u"a ninth of the manufacturers (厂商1)"_s, u"厂商1"_s }, { u"a ninth of the orders (CD1)"_s, u"CD1"_s },
+        { u"every line (empty keyword)"_s, QString() } };
     QList<std::pair<QString, QString>> searched; // each search's condition, its plans reported after the timings
     for (const auto &[what, keyword] : searches) {
         form.Edit1->setText(keyword);
