@@ -54,6 +54,10 @@ void fill(const ServerProcess &server, int count)
              { u"aa_chargeaccount"_s, u"chargeaccountid"_s } })
         set.exec(u"DELETE FROM %1 WHERE %2 >= ?"_s.arg(table, key), { firstId });
     Transaction transaction(set);
+    // PostgreSQL fills the orders and lines without what keeps other rows by them, made again once.
+    const bool bulk = set.dialect() == SqlDialect::PostgreSQL;
+    if (bulk)
+        dropKeptUpkeep(set, { u"pp_order"_s, u"pp_orderdetail"_s });
     const QString one = amountLiteral(set, 1);
     const QString ten = amountLiteral(set, 10);
     set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0)"_s, { firstId });
@@ -75,6 +79,10 @@ void fill(const ServerProcess &server, int count)
             + numbers(count) + u"SELECT i, 1 + (i - 1) / 10, ? + i % 1000, "_s + ten + u", "_s + ten + u", "_s + one
             + u", "_s + ten + u", 0, 0, "_s + ten + u", 0, '备注' || i FROM n"_s,
         { firstId });
+    if (bulk) {
+        remakeRowUpkeep(set);
+        refillKeptColumns(set, u"pp_order"_s, { u"notarrivedlines"_s });
+    }
     set.exec(u"INSERT INTO st_stockflow (stockflowid, inoutflag, billtype, typeflag1, storeid, goodsid, qty, price, "
              "amt, costbefore, costafter, billdate, referbilltype, referbillid) "_s
             + numbers(count) + u"SELECT i, 0, '其它入库', 0, ?, ? + i % 50, "_s + one + u", "_s + ten + u", "_s + ten

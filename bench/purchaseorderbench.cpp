@@ -48,6 +48,10 @@ void fillOrders(const ServerProcess &server, int lines)
     set.exec(u"DELETE FROM pp_order"_s);
     const int orders = lines / linesPerOrder;
     Transaction transaction(set);
+    // PostgreSQL fills the orders and lines without what keeps other rows by them, made again once.
+    const bool bulk = set.dialect() == SqlDialect::PostgreSQL;
+    if (bulk)
+        dropKeptUpkeep(set, { u"pp_order"_s, u"pp_orderdetail"_s });
     const QString day = daysBackFromToday(set, todaysOrders);
     const QString numbers = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "_s;
     const QVariant one = QVariant::fromValue(Money::fromInt(1));
@@ -61,6 +65,10 @@ void fillOrders(const ServerProcess &server, int lines)
              "notqty) "_s
             + numbers + u"SELECT i, (i + 4) / 5, ? + i % 10, ?, ?, ?, ?, ?, ? FROM n"_s,
         { orders * linesPerOrder, benchGoods, one, hundred, one, hundred, hundred, one });
+    if (bulk) {
+        remakeRowUpkeep(set);
+        refillKeptColumns(set, u"pp_order"_s, { u"notarrivedlines"_s });
+    }
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL) {
         set.exec(u"VACUUM ANALYZE pp_order"_s);
