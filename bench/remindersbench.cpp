@@ -1,5 +1,5 @@
-// The navigation page's reminders over `rows` work orders, purchase-order lines, open items and stock places (one
-// in a hundred due, overdue or outside its limits), driven against a real server: the page's counts (one
+// The navigation page's reminders over `rows` work orders, purchase- and sales-order lines, open items and stock places
+// (one in a hundred due, overdue or outside its limits), driven against a real server: the page's counts (one
 // tx_warndata call) against 300 ms, and each reminder list's run against 100 ms. Prints the figures; asserts
 // nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   remindersbench [rows]      (default 1000000)
@@ -29,19 +29,20 @@ QString dayFromToday(const Database &set, const QString &offset)
         : u"datetime(date('now', 'localtime'), (%1) || ' days', '+10 hours')"_s.arg(offset);
 }
 
-// Repair orders, one in a hundred waiting for dispatch with an appointment around today; purchase orders of five
-// lines each, audited, expected from five years ago to a year ahead, one line in a hundred not all arrived; open items,
-// one in a hundred still open; a stock place per goods item in two stores, one in a hundred below its minimum, one in
-// fifty held back by an open bill.
+// Repair orders, one in a hundred waiting for dispatch with an appointment around today; purchase and sales orders of
+// five lines each, audited, expected from five years ago to a year ahead, one line in a hundred not all arrived; open
+// items, one in a hundred still open; a stock place per goods item in two stores, one in a hundred below its minimum,
+// one in fifty held back by an open bill.
 void fillReminders(const ServerProcess &server, int count)
 {
     // The bench's rows have ids from 10,000,001 on, beside the sample set's.
     constexpr int base = 10000000;
     Database set;
     set.open(server.sampleAccountSet());
-    for (const char *table : { "rp_repair:repairid", "pp_orderdetail:orderdetailid", "pp_order:orderid",
-             "ac_counteract:counteractid", "st_inoutdetail:inoutdetailid", "st_inout:inoutid",
-             "aa_partstore:partstoreid", "aa_goods:goodsid", "aa_store:storeid", "aa_company:companyid" }) {
+    for (const char *table :
+        { "rp_repair:repairid", "pp_orderdetail:orderdetailid", "pp_order:orderid", "ss_orderdetail:orderdetailid",
+            "ss_order:orderid", "ac_counteract:counteractid", "st_inoutdetail:inoutdetailid", "st_inout:inoutid",
+            "aa_partstore:partstoreid", "aa_goods:goodsid", "aa_store:storeid", "aa_company:companyid" }) {
         const QStringList parts = QString::fromLatin1(table).split(u':');
         set.exec(u"DELETE FROM %1 WHERE %2 > ?"_s.arg(parts.at(0), parts.at(1)), { base });
     }
@@ -49,7 +50,7 @@ void fillReminders(const ServerProcess &server, int count)
     if (set.dialect() == SqlDialect::PostgreSQL) {
         dropRowUpkeep(set, { u"rp_repair"_s, u"pp_order"_s, u"ac_counteract"_s, u"aa_goods"_s, u"aa_partstore"_s });
         // What the order lines keep of their orders is counted again from them once.
-        dropKeptUpkeep(set, { u"pp_orderdetail"_s });
+        dropKeptUpkeep(set, { u"pp_orderdetail"_s, u"ss_order"_s, u"ss_orderdetail"_s });
     }
     const QString unit = amountLiteral(set, 1);
     const QString series = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "_s;
@@ -70,6 +71,17 @@ void fillReminders(const ServerProcess &server, int count)
         { orders });
     timedExec(set, "order lines",
         u"INSERT INTO pp_orderdetail (orderdetailid, orderid, qty, notqty, referqty, useflag) "_s + series
+            + u"SELECT %2, %3 + (i - 1) / 5 + 1, 5 * %1, CASE WHEN i % 100 = 0 THEN 2 * %1 ELSE 0 END, 3 * %1, 0 "
+              "FROM n"_s.arg(unit, id)
+                  .arg(base),
+        { orders * 5 });
+    timedExec(set, "sales orders",
+        u"INSERT INTO ss_order (orderid, billcode, billdate, billstate, endflag, revdate) "_s + series
+            + u"SELECT %2, 'DD' || i, substr(%1, 1, 10), 1, 0, substr(%1, 1, 10) FROM n"_s.arg(
+                dayFromToday(set, u"365 - (i * 2190 / %1)"_s.arg(orders)), id),
+        { orders });
+    timedExec(set, "sales order lines",
+        u"INSERT INTO ss_orderdetail (orderdetailid, orderid, qty, notqty, referqty, useflag) "_s + series
             + u"SELECT %2, %3 + (i - 1) / 5 + 1, 5 * %1, CASE WHEN i % 100 = 0 THEN 2 * %1 ELSE 0 END, 3 * %1, 0 "
               "FROM n"_s.arg(unit, id)
                   .arg(base),
@@ -111,6 +123,7 @@ void fillReminders(const ServerProcess &server, int count)
     if (set.dialect() == SqlDialect::PostgreSQL) {
         remakeRowUpkeep(set);
         refillKeptColumns(set, u"pp_order"_s, { u"notarrivedlines"_s });
+        refillKeptColumns(set, u"ss_order"_s, { u"saleopenlines"_s, u"purchaseopenlines"_s, u"notarrivedlines"_s });
     }
     transaction.commit();
     timedExec(set, "analyze", set.dialect() == SqlDialect::PostgreSQL ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s);
@@ -132,6 +145,7 @@ const ReminderStep steps[] = {
     { "超期预约维修", "TForm_RE_RP_Detail3", 1 },
     { "超期维修", "TForm_RE_RP_Detail3", 2 },
     { "到/过期采购订单明细", "TForm_RE_PP_Order_Detail3", 0 },
+    { "到/过期销售订单明细", "TForm_RE_SS_Order_Detail3", 0 },
     { "低于最小库存", "TForm_RE_ST_Detail3", 0 },
     { "高于最大库存", "TForm_RE_ST_Detail3", 1 },
     { "到/过期应收款", "TForm_RE_AC_Detail3", 0 },

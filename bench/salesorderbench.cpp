@@ -59,7 +59,7 @@ void fillOrders(const ServerProcess &server, int count)
         { count, benchGoods, QVariant::fromValue(Money::fromInt(2)), QVariant::fromValue(Money::fromInt(2)) });
     if (bulk) {
         remakeRowUpkeep(set);
-        refillKeptColumns(set, u"ss_order"_s, { u"saleopenlines"_s, u"purchaseopenlines"_s });
+        refillKeptColumns(set, u"ss_order"_s, { u"saleopenlines"_s, u"purchaseopenlines"_s, u"notarrivedlines"_s });
     }
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL) {

@@ -81,13 +81,15 @@ QStringList soldLineTriggers(SqlDialect dialect);
 // are written (SalesViews.cpp).
 QStringList openOrderLineTriggers(SqlDialect dialect);
 
-// The lines in use of the purchase order `order` names not yet all arrived: a count over them.
-#define VELTRA_LINES_NOT_ARRIVED(order)                                                                                \
-    "(SELECT count(*) FROM pp_orderdetail d WHERE d.orderid = " order " AND d.useflag = 0 AND d.notqty > 0)"
+// The lines in use (of the order lines table `lines`) of the order `order` names not yet all arrived: a count over
+// them.
+#define VELTRA_LINES_NOT_ARRIVED(lines, order)                                                                         \
+    "(SELECT count(*) FROM " lines " d WHERE d.orderid = " order " AND d.useflag = 0 AND d.notqty > 0)"
 
-// The triggers that keep each purchase order's count of them (pp_order.notarrivedlines) as its lines are written
-// (PurchaseViews.cpp).
+// The triggers that keep each purchase or sales order's count of them (pp_order.notarrivedlines,
+// ss_order.notarrivedlines) as its lines are written (PurchaseViews.cpp).
 QStringList purchaseLinesNotArrivedTriggers(SqlDialect dialect);
+QStringList salesLinesNotArrivedTriggers(SqlDialect dialect);
 
 // SystemTables.cpp
 std::vector<Table> settingTables();

@@ -217,14 +217,20 @@ Table searchedLines(Table table, QStringList (*keeping)(SqlDialect) = nullptr)
 const Index openOrdersByDate {
     .columns = "revdate, orderid", .postgresOnly = true, .where = "billstate = 1 AND endflag = 0"
 };
-// The due purchase orders' reminder reads the open orders that have lines not yet arrived, a few of the open ones, by
-// their expected date.
+// The due-order reminders read the open orders that have lines not yet arrived, a few of the open ones, by their
+// expected date.
 const Index openOrdersNotArrivedByDate {
     .columns = "revdate", .postgresOnly = true, .where = "billstate = 1 AND endflag = 0 AND notarrivedlines > 0"
 };
 const Index linesNotArrived { .columns = "orderid",
     .where = "notqty > 0",
     .include = "useflag, goodsid, orderdetailid, qty, amt, referqty, newprice, notqty" };
+
+// A sales order's lines keep its counts of open lines and of lines not yet arrived.
+QStringList salesOrderLineTriggers(SqlDialect dialect)
+{
+    return openOrderLineTriggers(dialect) + salesLinesNotArrivedTriggers(dialect);
+}
 
 const Column totalQty { "totalqty", Amount, "NOT NULL DEFAULT 0" };
 const Column totalAmt { "totalamt", Amount, "NOT NULL DEFAULT 0" };
@@ -246,7 +252,7 @@ std::vector<Table> billTables()
                                  { .name = "notarrivedlines",
                                      .kind = Integer,
                                      .constraint = "NOT NULL DEFAULT 0",
-                                     .filledWith = VELTRA_LINES_NOT_ARRIVED("pp_order.orderid"),
+                                     .filledWith = VELTRA_LINES_NOT_ARRIVED("pp_orderdetail", "pp_order.orderid"),
                                      .filledWhere = "orderid IN (SELECT d.orderid FROM pp_orderdetail d WHERE "
                                                     "d.useflag = 0 AND d.notqty > 0)" } }),
                 { "providerid", "salesmanid" }, { u"notarrivedlines"_s }),
@@ -286,15 +292,23 @@ std::vector<Table> billTables()
                                  { "saleopenlines", Integer, "NOT NULL DEFAULT 0", Stored, 0,
                                      VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "referqty") },
                                  { "purchaseopenlines", Integer, "NOT NULL DEFAULT 0", Stored, 0,
-                                     VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "purchaseqty") } }),
-                { "customerid", "salesmanid" }, { u"saleopenlines"_s, u"purchaseopenlines"_s }),
-            { openOrdersByDate }),
+                                     VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "purchaseqty") },
+                                 // Its lines in use not yet all arrived, kept by the database
+                                 // (salesLinesNotArrivedTriggers).
+                                 { .name = "notarrivedlines",
+                                     .kind = Integer,
+                                     .constraint = "NOT NULL DEFAULT 0",
+                                     .filledWith = VELTRA_LINES_NOT_ARRIVED("ss_orderdetail", "ss_order.orderid"),
+                                     .filledWhere = "orderid IN (SELECT d.orderid FROM ss_orderdetail d WHERE "
+                                                    "d.useflag = 0 AND d.notqty > 0)" } }),
+                { "customerid", "salesmanid" }, { u"saleopenlines"_s, u"purchaseopenlines"_s, u"notarrivedlines"_s }),
+            { openOrdersByDate, openOrdersNotArrivedByDate }),
         searchedLines(withIndexes(goodsLines("ss_orderdetail", "orderdetailid", "orderid",
                                       goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
                                           { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag },
                                           { "awoke", Flag } })),
                           { linesNotArrived }),
-            openOrderLineTriggers),
+            salesOrderLineTriggers),
         // The sales and turnover reports read the audited sales of a period by their bill or audit date. As on
         // orders, a whole-bill discount left out is none: 1.
         searchedHead(

@@ -96,7 +96,9 @@ private Q_SLOTS:
     void randomWritesKeepEveryCount();
     void lostCountsAreCountedAgain();
     void linesOfAnOlderSetKeepWhatTheyAreCountedBy();
+    void ordersOfAnOlderSetCountTheirLinesNotArrived_data();
     void ordersOfAnOlderSetCountTheirLinesNotArrived();
+    void salesOrdersKeepTheirLinesNotArrived();
     void writersOfOneCountNeverWait();
     void otherConditionsAreCountedRowByRow_data();
     void otherConditionsAreCountedRowByRow();
@@ -108,8 +110,8 @@ private:
     // Each of the family's conditions, with and without an empty keyword, whose kept count differs from the rows of
     // the view, or that was not read from the kept counts.
     QStringList countsThatDiffer(const LineFamily &family, Database &db);
-    // The heads whose count of their lines (a purchase order's lines in use not yet all arrived) differs from their
-    // lines read one by one.
+    // The heads whose count of their lines (a purchase or sales order's lines in use not yet all arrived) differs from
+    // their lines read one by one.
     QStringList headCountsThatDiffer();
     void write(const LineFamily &family, QRandomGenerator &random, int *nextKey);
     // An installation bill saved, audited, reversed, deleted or quoting another line, or a goods' flag changed.
@@ -178,14 +180,16 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
 
 QStringList KeptLineCountTest::headCountsThatDiffer()
 {
-    const DataSet differ
-        = m_db.select(u"SELECT h.orderid, h.notarrivedlines FROM pp_order h WHERE h.notarrivedlines <> "
-                      "(SELECT count(*) FROM pp_orderdetail d WHERE d.orderid = h.orderid AND "
-                      "d.useflag = 0 AND d.notqty > 0)"_s);
     QStringList orders;
-    for (int row = 0; row < differ.rowCount(); ++row)
-        orders << u"purchase order %1 keeps %2 lines not arrived"_s.arg(
-            differ.value(row, 0).toString(), differ.value(row, 1).toString());
+    for (const auto &[heads, lines] :
+        { std::pair { u"pp_order"_s, u"pp_orderdetail"_s }, std::pair { u"ss_order"_s, u"ss_orderdetail"_s } }) {
+        const DataSet differ = m_db.select(u"SELECT h.orderid, h.notarrivedlines FROM %1 h WHERE h.notarrivedlines <> "
+                                           "(SELECT count(*) FROM %2 d WHERE d.orderid = h.orderid AND "
+                                           "d.useflag = 0 AND d.notqty > 0)"_s.arg(heads, lines));
+        for (int row = 0; row < differ.rowCount(); ++row)
+            orders << u"%1 %2 keeps %3 lines not arrived"_s.arg(
+                heads, differ.value(row, 0).toString(), differ.value(row, 1).toString());
+    }
     return orders;
 }
 
@@ -511,35 +515,111 @@ void KeptLineCountTest::otherConditionsAreCountedRowByRow()
 }
 
 VELTRA_TEST_CLASS(KeptLineCountTest)
-// A set whose purchase orders do not yet count their lines not yet arrived gets the counts, as the lines hold them,
-// when its schema is brought up to date, and they are kept as before.
+// A set whose purchase or sales orders do not yet count their lines not yet arrived gets the counts, as the lines hold
+// them, when its schema is brought up to date, and they are kept as before.
+void KeptLineCountTest::ordersOfAnOlderSetCountTheirLinesNotArrived_data()
+{
+    QTest::addColumn<QString>("heads");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("purchase orders") << u"pp_order"_s << u"pp_orderdetail"_s;
+    QTest::newRow("sales orders") << u"ss_order"_s << u"ss_orderdetail"_s;
+}
+
 void KeptLineCountTest::ordersOfAnOlderSetCountTheirLinesNotArrived()
 {
-    m_db.exec(u"INSERT INTO pp_order (orderid, billcode, billdate, billstate, revdate) VALUES (9703, 'CD9703', "
-              "'2026-11-03', 1, '2026-11-20'), (9704, 'CD9704', '2026-11-03', 1, '2026-11-20')"_s);
+    QFETCH(QString, heads);
+    QFETCH(QString, lines);
+    m_db.exec(u"INSERT INTO %1 (orderid, billcode, billdate, billstate, revdate) VALUES (9703, 'CD9703', "
+              "'2026-11-03', 1, '2026-11-20'), (9704, 'CD9704', '2026-11-03', 1, '2026-11-20')"_s.arg(heads));
     // Two lines to come, one arrived and one no longer in use; the other order's line arrived.
-    m_db.exec(
-        u"INSERT INTO pp_orderdetail (orderdetailid, orderid, qty, notqty, useflag) VALUES (9703, 9703, ?, ?, 0), "
-        "(9704, 9703, ?, ?, 0), (9705, 9703, ?, 0, 0), (9706, 9703, ?, ?, 1), (9707, 9704, ?, 0, 0)"_s,
+    m_db.exec(u"INSERT INTO %1 (orderdetailid, orderid, qty, notqty, useflag) VALUES (9703, 9703, ?, ?, 0), "
+              "(9704, 9703, ?, ?, 0), (9705, 9703, ?, 0, 0), (9706, 9703, ?, ?, 1), (9707, 9704, ?, 0, 0)"_s.arg(lines),
         { amount(2), amount(2), amount(3), amount(1), amount(1), amount(4), amount(4), amount(5) });
     if (m_db.dialect() == SqlDialect::SQLite) {
         // SQLite takes a column out only where no trigger names it.
         const DataSet triggers
-            = m_db.select(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE '%notarrivedlines%'"_s);
+            = m_db.select(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name IN (?, ?) AND sql LIKE "
+                          "'%notarrivedlines%'"_s,
+                { heads, lines });
         for (int row = 0; row < triggers.rowCount(); ++row)
             m_db.exec(u"DROP TRIGGER "_s + triggers.value(row, 0).toString());
-        m_db.exec(u"ALTER TABLE pp_order DROP COLUMN notarrivedlines"_s);
+        m_db.exec(u"ALTER TABLE %1 DROP COLUMN notarrivedlines"_s.arg(heads));
     } else {
-        m_db.exec(u"ALTER TABLE pp_order DROP COLUMN notarrivedlines CASCADE"_s);
+        m_db.exec(u"ALTER TABLE %1 DROP COLUMN notarrivedlines CASCADE"_s.arg(heads));
     }
     AccountSchema::evolve(m_db);
     QCOMPARE(headCountsThatDiffer(), QStringList());
-    QCOMPARE(m_db.scalar(u"SELECT notarrivedlines FROM pp_order WHERE orderid = 9703"_s).toInt(), 2);
+    QCOMPARE(m_db.scalar(u"SELECT notarrivedlines FROM %1 WHERE orderid = 9703"_s.arg(heads)).toInt(), 2);
     // A line arrives in full, and the other order's line is taken back.
-    m_db.exec(u"UPDATE pp_orderdetail SET notqty = 0 WHERE orderdetailid = 9703"_s);
-    m_db.exec(u"UPDATE pp_orderdetail SET notqty = ? WHERE orderdetailid = 9707"_s, { amount(1) });
+    m_db.exec(u"UPDATE %1 SET notqty = 0 WHERE orderdetailid = 9703"_s.arg(lines));
+    m_db.exec(u"UPDATE %1 SET notqty = ? WHERE orderdetailid = 9707"_s.arg(lines), { amount(1) });
     QCOMPARE(headCountsThatDiffer(), QStringList());
-    QCOMPARE(m_db.scalar(u"SELECT notarrivedlines FROM pp_order WHERE orderid = 9703"_s).toInt(), 1);
+    QCOMPARE(m_db.scalar(u"SELECT notarrivedlines FROM %1 WHERE orderid = 9703"_s.arg(heads)).toInt(), 1);
+    m_db.exec(u"DELETE FROM %1 WHERE orderid IN (9703, 9704)"_s.arg(lines));
+    m_db.exec(u"DELETE FROM %1 WHERE orderid IN (9703, 9704)"_s.arg(heads));
+}
+
+// A sales order's count of its lines not yet arrived follows every write of its lines and of itself: lines saved
+// several at once, arriving and taken back, taken out of use, moved to another order and deleted, and an order
+// deleted alone and made again over the lines it left.
+void KeptLineCountTest::salesOrdersKeepTheirLinesNotArrived()
+{
+    // A failure names its seed; VELTRA_TEST_SEED runs that sequence again.
+    const quint32 seed = qEnvironmentVariableIsSet("VELTRA_TEST_SEED") ? qgetenv("VELTRA_TEST_SEED").toUInt()
+                                                                       : QRandomGenerator::global()->generate();
+    qInfo() << "random sales order writes, seed" << seed;
+    QRandomGenerator random(seed);
+    constexpr int firstOrder = 9801;
+    constexpr int orders = 4;
+    for (int order = firstOrder; order < firstOrder + orders; ++order)
+        m_db.exec(u"INSERT INTO ss_order (orderid, billcode, billdate, billstate) VALUES (?, ?, '2026-11-03', 1)"_s,
+            { order, u"DD%1"_s.arg(order) });
+    int nextLine = 98001;
+    const auto someLine = [&]() {
+        const int lines = m_db.scalar(u"SELECT count(*) FROM ss_orderdetail WHERE orderdetailid >= 98001"_s).toInt();
+        return m_db.scalar(u"SELECT orderdetailid FROM ss_orderdetail WHERE orderdetailid >= 98001 ORDER BY "
+                           "orderdetailid LIMIT 1 OFFSET ?"_s,
+            { int(random.bounded(quint32(std::max(lines, 1)))) });
+    };
+    const auto someOrder = [&]() { return firstOrder + int(random.bounded(quint32(orders))); };
+    for (int step = 0; step < 120; ++step) {
+        switch (random.bounded(6)) {
+        case 0: { // two lines in one statement
+            const int first = nextLine;
+            nextLine += 2;
+            m_db.exec(u"INSERT INTO ss_orderdetail (orderdetailid, orderid, qty, notqty, useflag) VALUES (?, ?, ?, ?, "
+                      "?), (?, ?, ?, ?, ?)"_s,
+                { first, someOrder(), amount(2), amount(int(random.bounded(3))), int(random.bounded(2)), first + 1,
+                    someOrder(), amount(2), amount(int(random.bounded(3))), int(random.bounded(2)) });
+            break;
+        }
+        case 1: // arriving, or taken back
+            m_db.exec(u"UPDATE ss_orderdetail SET notqty = ? WHERE orderdetailid = ?"_s,
+                { amount(int(random.bounded(3))), someLine() });
+            break;
+        case 2: // in or out of use
+            m_db.exec(u"UPDATE ss_orderdetail SET useflag = 1 - useflag WHERE orderdetailid = ?"_s, { someLine() });
+            break;
+        case 3: // moved to another order
+            m_db.exec(u"UPDATE ss_orderdetail SET orderid = ? WHERE orderdetailid = ?"_s, { someOrder(), someLine() });
+            break;
+        case 4:
+            m_db.exec(u"DELETE FROM ss_orderdetail WHERE orderdetailid = ?"_s, { someLine() });
+            break;
+        case 5: { // an order deleted alone and made again over its lines
+            const int order = someOrder();
+            m_db.exec(u"DELETE FROM ss_order WHERE orderid = ?"_s, { order });
+            m_db.exec(u"INSERT INTO ss_order (orderid, billcode, billdate, billstate) VALUES (?, ?, '2026-11-03', "
+                      "1)"_s,
+                { order, u"DD%1"_s.arg(order) });
+            break;
+        }
+        }
+        const QStringList differ = headCountsThatDiffer();
+        QVERIFY2(differ.isEmpty(), qPrintable(u"seed %1, step %2: %3"_s.arg(seed).arg(step).arg(differ.join(u"; "_s))));
+    }
+    m_db.exec(u"DELETE FROM ss_orderdetail WHERE orderdetailid >= 98001"_s);
+    m_db.exec(u"DELETE FROM ss_order WHERE orderid >= ?"_s, { firstOrder });
 }
 
 // A purchase order's kept count of lines not yet arrived stands in for its lines' tests only where the client's

@@ -87,10 +87,10 @@ struct ReportQuery
     std::optional<ImpliedTest> implied = std::nullopt;
 };
 
-// Purchase order lines in use not yet all arrived (b, "b.useflag = 0 AND b.notqty > 0") are lines of orders (a, of
-// pp_order) that count some (notarrivedlines, kept by the database): their few orders are read by that count's index
-// (report_reminders.cpp).
-ReportQuery::ImpliedTest purchaseLinesNotArrived();
+// Purchase or sales order lines in use not yet all arrived (b, "b.useflag = 0 AND b.notqty > 0") are lines of orders
+// (a, of pp_order or ss_order) that count some (notarrivedlines, kept by the database): their few orders are read by
+// that count's index (report_reminders.cpp).
+ReportQuery::ImpliedTest orderLinesNotArrived();
 
 // A client's where fragment as the forms write it, " and <condition>": the condition alone.
 QString clientCondition(const QString &text);

@@ -116,7 +116,7 @@ ReportQuery orderLines(const PurchaseArithmetic &math)
         .counted = Counted::openOrders,
         .columns = head + purchaseGoodsColumns() + orderFigures(math, false),
         .orderBy = u"a.revdate, a.orderid, b.orderdetailid"_s,
-        .implied = purchaseLinesNotArrived() };
+        .implied = orderLinesNotArrived() };
 }
 
 // 4 to 7: the quantity and amount of the bills' lines per goods (`bySupplier` false) or per supplier.

@@ -75,7 +75,7 @@ int dueLines(Database &db, const Caller &caller, ReportGroup group, const QStrin
         { .from = u"%1 a JOIN %2 b ON b.orderid = a.orderid"_s.arg(
               purchases ? u"pp_order"_s : u"ss_order"_s, purchases ? u"pp_orderdetail"_s : u"ss_orderdetail"_s),
             .counted = Counted::openOrders,
-            .implied = purchases ? std::optional(purchaseLinesNotArrived()) : std::nullopt },
+            .implied = orderLinesNotArrived() },
         condition);
 }
 
@@ -108,7 +108,7 @@ ReminderCount viewCount(const QString &view, const QString &condition)
 }
 } // namespace
 
-ReportQuery::ImpliedTest purchaseLinesNotArrived()
+ReportQuery::ImpliedTest orderLinesNotArrived()
 {
     return { u"b.useflag = 0 AND b.notqty > 0"_s, u"a.notarrivedlines > 0"_s };
 }

@@ -83,7 +83,8 @@ ReportQuery orderLines(SqlDialect dialect)
                        text(u"by_shop"_s, u"s.name"_s) }
             + partyColumns() + orderFigures(dialect, false),
         // By the expected date: the due-order reminder reads these lines too.
-        .orderBy = u"revdate, by_id, by_detailid"_s };
+        .orderBy = u"revdate, by_id, by_detailid"_s,
+        .implied = orderLinesNotArrived() };
 }
 
 const QString subsidyKind = u"CASE a.billtype WHEN 1 THEN '以旧换新' WHEN 2 THEN '节能补贴' ELSE '家电下乡' END"_s;
