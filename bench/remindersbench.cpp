@@ -146,6 +146,7 @@ const ReminderStep steps[] = {
     { "超期维修", "TForm_RE_RP_Detail3", 2 },
     { "到/过期采购订单明细", "TForm_RE_PP_Order_Detail3", 0 },
     { "到/过期销售订单明细", "TForm_RE_SS_Order_Detail3", 0 },
+    { "销售订货到货明细", "TForm_RE_SS_Order_Detail4", 0 },
     { "低于最小库存", "TForm_RE_ST_Detail3", 0 },
     { "高于最大库存", "TForm_RE_ST_Detail3", 1 },
     { "到/过期应收款", "TForm_RE_AC_Detail3", 0 },
