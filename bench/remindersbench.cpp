@@ -64,28 +64,23 @@ void fillReminders(const ServerProcess &server, int count)
                   .arg(around, unit, id),
         { count });
     const int orders = std::max(1, count / 5);
-    timedExec(set, "purchase orders",
-        u"INSERT INTO pp_order (orderid, billcode, billdate, billstate, endflag, revdate) "_s + series
-            + u"SELECT %2, 'CD' || i, substr(%1, 1, 10), 1, 0, substr(%1, 1, 10) FROM n"_s.arg(
-                dayFromToday(set, u"365 - (i * 2190 / %1)"_s.arg(orders)), id),
-        { orders });
-    timedExec(set, "order lines",
-        u"INSERT INTO pp_orderdetail (orderdetailid, orderid, qty, notqty, referqty, useflag) "_s + series
-            + u"SELECT %2, %3 + (i - 1) / 5 + 1, 5 * %1, CASE WHEN i % 100 = 0 THEN 2 * %1 ELSE 0 END, 3 * %1, 0 "
-              "FROM n"_s.arg(unit, id)
-                  .arg(base),
-        { orders * 5 });
-    timedExec(set, "sales orders",
-        u"INSERT INTO ss_order (orderid, billcode, billdate, billstate, endflag, revdate) "_s + series
-            + u"SELECT %2, 'DD' || i, substr(%1, 1, 10), 1, 0, substr(%1, 1, 10) FROM n"_s.arg(
-                dayFromToday(set, u"365 - (i * 2190 / %1)"_s.arg(orders)), id),
-        { orders });
-    timedExec(set, "sales order lines",
-        u"INSERT INTO ss_orderdetail (orderdetailid, orderid, qty, notqty, referqty, useflag) "_s + series
-            + u"SELECT %2, %3 + (i - 1) / 5 + 1, 5 * %1, CASE WHEN i % 100 = 0 THEN 2 * %1 ELSE 0 END, 3 * %1, 0 "
-              "FROM n"_s.arg(unit, id)
-                  .arg(base),
-        { orders * 5 });
+    // The purchase orders (CD…) and the sales orders (DD…), alike.
+    for (const auto &[heads, lines, code] :
+        { std::tuple { "pp_order", "pp_orderdetail", "CD" }, std::tuple { "ss_order", "ss_orderdetail", "DD" } }) {
+        timedExec(set, heads,
+            u"INSERT INTO %1 (orderid, billcode, billdate, billstate, endflag, revdate) "_s.arg(QLatin1String(heads))
+                + series
+                + u"SELECT %2, '%3' || i, substr(%1, 1, 10), 1, 0, substr(%1, 1, 10) FROM n"_s.arg(
+                    dayFromToday(set, u"365 - (i * 2190 / %1)"_s.arg(orders)), id, QLatin1String(code)),
+            { orders });
+        timedExec(set, lines,
+            u"INSERT INTO %1 (orderdetailid, orderid, qty, notqty, referqty, useflag) "_s.arg(QLatin1String(lines))
+                + series
+                + u"SELECT %2, %3 + (i - 1) / 5 + 1, 5 * %1, CASE WHEN i % 100 = 0 THEN 2 * %1 ELSE 0 END, 3 * %1, "
+                  "0 FROM n"_s.arg(unit, id)
+                      .arg(base),
+            { orders * 5 });
+    }
     set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (?, 'YC', '压测往来', 1)"_s,
         { base + 1 });
     timedExec(set, "open items",

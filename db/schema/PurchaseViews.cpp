@@ -329,8 +329,7 @@ View quotedPurchaseLinesView()
 QStringList linesNotArrivedTriggers(const QString &orders, const QString &lines, SqlDialect dialect)
 {
     const auto countedAgain = [dialect, orders, lines](const QString &rows) {
-        const QString notArrived = u"(SELECT count(*) FROM %1 d WHERE d.orderid = %2 AND d.useflag = 0 AND d.notqty > "
-                                   "0)"_s.arg(lines);
+        const QString notArrived = QStringLiteral(VELTRA_LINES_NOT_ARRIVED("%1", "%2")).arg(lines);
         // PostgreSQL counts only the orders written, from them.
         if (dialect == SqlDialect::PostgreSQL)
             return u"UPDATE %1 SET notarrivedlines = t.lines FROM (SELECT c.orderid, %2 AS lines FROM "
