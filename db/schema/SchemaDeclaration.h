@@ -221,6 +221,9 @@ struct View
     // A count with `column` may also say how many of its rows each row of the table that `column` names holds:
     // `perKey`, an expression of such a row of `keyTable` (its alias "%1"). A keyword count whose other terms are
     // the condition then sums it over the rows of `keyTable` that the keyword finds, instead of reading their rows.
+    // A count of lines kept in xt_linecount may also name that count (`lines`, a KeptLineCount of linesKept): the
+    // rows it counts are those lines, and a page of them in the key's order reads their keys from the line and head
+    // tables by what the count holds, instead of from the view.
     struct KeptCount
     {
         const char *condition;
@@ -228,6 +231,7 @@ struct View
         const char *count;
         const char *keyTable = nullptr;
         const char *perKey = nullptr;
+        const char *lines = nullptr;
     };
     std::vector<KeptCount> keptCounts = {};
     // Of a view that is a union of views (unionOf), its columns that together name one of its rows
