@@ -153,12 +153,12 @@ QStringList SchemaDdl::keptLineCountTriggers(const View &view, SqlDialect dialec
 }
 
 namespace {
-// The lines `a` with their heads `h` that a count counts, from "FROM" on.
-QString countedLines(const LineCounts &counts, const KeptLineCount &count, SqlDialect dialect)
+// The lines `a` with their heads `h` that a count counts, from "FROM" on, joined by `join`.
+QString countedLines(
+    const LineCounts &counts, const KeptLineCount &count, SqlDialect dialect, const QString &join = u"JOIN"_s)
 {
-    return u"FROM %1 a JOIN %2 h ON h.%3 = a.%4 WHERE %5"_s.arg(QLatin1String(counts.lines),
-        QLatin1String(counts.heads), QLatin1String(counts.headKey), QLatin1String(counts.lineHead),
-        heldBy(count, dialect));
+    return u"FROM %1 a %6 %2 h ON h.%3 = a.%4 WHERE %5"_s.arg(QLatin1String(counts.lines), QLatin1String(counts.heads),
+        QLatin1String(counts.headKey), QLatin1String(counts.lineHead), heldBy(count, dialect), join);
 }
 }
 
@@ -179,5 +179,8 @@ QStringList SchemaDdl::fillKeptLineCounts(const View &view, SqlDialect dialect)
 
 QString SchemaDdl::keptLinesSelect(const LineCounts &counts, const KeptLineCount &count, SqlDialect dialect)
 {
-    return u"SELECT a.%1 "_s.arg(QLatin1String(counts.lineKey)) + countedLines(counts, count, dialect);
+    // SQLite reads the lines first, in their key's order, and each one's head by its key: without statistics it
+    // would read the heads of the state first and sort every line of theirs.
+    return u"SELECT a.%1 "_s.arg(QLatin1String(counts.lineKey))
+        + countedLines(counts, count, dialect, dialect == SqlDialect::SQLite ? u"CROSS JOIN"_s : u"JOIN"_s);
 }
