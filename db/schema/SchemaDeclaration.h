@@ -65,7 +65,8 @@ struct Index
     const char *columns; // comma-separated
     bool unique = false;
     // Kept on SQLite only: a narrow copy of a table's key and a flag, which SQLite reads instead of the rows where a
-    // statement looks a key up for that flag alone (a search counted from its postings).
+    // statement looks a key up for that flag alone (a search counted from its postings), or a partial index whose
+    // condition SQLite's statements write otherwise (amounts in units of 10^-4).
     bool sqliteOnly = false;
     // Kept on PostgreSQL only: an index its statistics keep from serving where it would read most rows, and which
     // SQLite, choosing without statistics, would prefer to the search postings.
