@@ -105,8 +105,8 @@ QString openInstallationAndRepair()
 }
 
 // Only the oldest lines left to install (the others installed by no one): the first page is found far from the newest
-// lines.
-void openInstallationAmongOldLines(const ServerProcess &server)
+// lines. Its condition.
+QString openInstallationAmongOldLines(const ServerProcess &server)
 {
     {
         Database set;
@@ -116,7 +116,7 @@ void openInstallationAmongOldLines(const ServerProcess &server)
         if (set.dialect() == SqlDialect::PostgreSQL)
             set.exec(u"VACUUM ANALYZE ss_saledetail"_s);
     }
-    openInstallation(u" among the oldest 1,000 lines"_s);
+    return openInstallation(u" among the oldest 1,000 lines"_s);
 }
 
 void run(ServerProcess &server, int rows)
@@ -152,7 +152,8 @@ void run(ServerProcess &server, int rows)
     if (rows >= 1000000) {
         for (const auto &[what, condition] : searched)
             reportPickerSearch(server, what, form, condition);
-        openInstallationAmongOldLines(server);
+        reportPickerSearch(server, u"引用销售出库单 of 安装登记 (mode 3) among the oldest 1,000 lines"_s, form,
+            openInstallationAmongOldLines(server));
     }
 }
 }

@@ -778,9 +778,12 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         keys.sql += QStringLiteral(" ORDER BY ") + key
             + (boundTerms.front().descending ? QStringLiteral(" DESC") : QString())
             + limitClause(effectiveLimit, offset);
-        return finish(
+        // Read the same way whatever the bound: planned once, as the view's joins take longer to plan than it runs.
+        RenderedSql page = finish(
             compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null),
             columns);
+        page.plan = Database::Plan::Generic;
+        return page;
     };
     if (std::optional<RenderedSql> page
         = keptPage(seek ? 0 : effectiveOffset, seek ? seek->boundKey : std::optional<int>()))

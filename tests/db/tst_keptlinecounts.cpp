@@ -434,11 +434,11 @@ void KeptLineCountTest::linesOfAnOlderSetKeepWhatTheyAreCountedBy()
     m_db.exec(u"INSERT INTO is_install (installid, billcode, billstate, referbilltype, referbillid) VALUES (9702, "
               "'AZ9702', 0, 1, 9702)"_s);
     if (m_db.dialect() == SqlDialect::SQLite) {
-        // SQLite takes a column out only where no trigger names it.
-        const DataSet triggers = m_db.select(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND (sql LIKE "
-                                             "'%installbills%' OR sql LIKE '%goodsflag%')"_s);
-        for (int row = 0; row < triggers.rowCount(); ++row)
-            m_db.exec(u"DROP TRIGGER "_s + triggers.value(row, 0).toString());
+        // SQLite takes a column out only where no trigger or index names it.
+        const DataSet named = m_db.select(u"SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'index') "
+                                          "AND (sql LIKE '%installbills%' OR sql LIKE '%goodsflag%')"_s);
+        for (int row = 0; row < named.rowCount(); ++row)
+            m_db.exec(u"DROP %1 %2"_s.arg(named.value(row, 0).toString().toUpper(), named.value(row, 1).toString()));
         for (const QString &column : kept)
             m_db.exec(u"ALTER TABLE ss_saledetail DROP COLUMN "_s + column);
     } else {
