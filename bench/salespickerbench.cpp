@@ -109,11 +109,24 @@ QString openInstallationAndRepair()
 QString openInstallationAmongOldLines(const ServerProcess &server)
 {
     {
+        // PostgreSQL writes the lines as the fill does, without what keeps other rows by them, made again once: a
+        // statement that writes half the lines would leave a change of the counts for each line until the next bill
+        // saved folds them in.
         Database set;
         set.open(server.sampleAccountSet());
+        const bool bulk = set.dialect() == SqlDialect::PostgreSQL;
+        Transaction transaction(set);
+        if (bulk)
+            dropKeptUpkeep(set, { u"ss_sale"_s, u"ss_saledetail"_s });
         timedExec(set, "lines but the oldest 1,000 installed by no one",
             u"UPDATE ss_saledetail SET install = 0 WHERE install = 1 AND saledetailid > 1000"_s);
-        if (set.dialect() == SqlDialect::PostgreSQL)
+        if (bulk) {
+            remakeRowUpkeep(set);
+            refillKeptColumns(set, u"ss_sale"_s, { u"returnsubsidy"_s });
+            refillKeptColumns(set, u"ss_saledetail"_s, { u"installbills"_s, u"goodsflag"_s });
+        }
+        transaction.commit();
+        if (bulk)
             set.exec(u"VACUUM ANALYZE ss_saledetail"_s);
     }
     return openInstallation(u" among the oldest 1,000 lines"_s);

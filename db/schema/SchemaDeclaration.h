@@ -69,7 +69,8 @@ struct Index
     // condition SQLite's statements write otherwise (amounts in units of 10^-4).
     bool sqliteOnly = false;
     // Kept on PostgreSQL only: an index its statistics keep from serving where it would read most rows, and which
-    // SQLite, choosing without statistics, would prefer to the search postings.
+    // SQLite, choosing without statistics, would prefer to the search postings; or a partial index whose condition
+    // only PostgreSQL takes apart (terms under an "or").
     bool postgresOnly = false;
     // The first column, a date or a time, indexed by its day: "substr(<column>, 1, 10)", as the renderer writes a
     // day compared (convert(…, 23)), so that the rows of one day are read from the index in the order of the columns
