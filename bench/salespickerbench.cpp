@@ -2,8 +2,8 @@
 // against a real server on the backend the environment chooses (VELTRA_TEST_BACKEND): the time from each action to
 // the drawn rows for opening with the first page and for keyword searches that find one bill, a customer's bills, a
 // goods item's lines, nothing, a ninth of the customers' lines and every line, with the next page of the last two;
-// at 1,000,000 lines, how the backend reads the page and the count of each search. Prints the figures; asserts
-// nothing.
+// at 1,000,000 lines, how the backend reads the page and the count of each search and of the installation's picker,
+// which opens again once only the oldest lines are left to install. Prints the figures; asserts nothing.
 //   salespickerbench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
@@ -72,9 +72,9 @@ void fillSalesLines(const ServerProcess &server, int count)
     settleLog(set);
 }
 
-// The installation registration's picker (lines to install) opened with its first page, and the repair
-// registration's (lines installed by no one), which opens empty, at its first search, empty.
-void openInstallationAndRepair()
+// The installation registration's picker (lines to install) opened with its first page (`what` the lines there
+// are); its condition.
+QString openInstallation(const QString &what)
 {
     QElapsedTimer made;
     made.start();
@@ -83,9 +83,17 @@ void openInstallationAndRepair()
     installation.resize(1000, 700);
     installation.show();
     waitUntilExposed(installation);
-    report(u"引用销售出库单 of 安装登记 (mode 3) opened with the first page: %1 ms (%2 rows shown)"_s
+    report(u"引用销售出库单 of 安装登记 (mode 3) opened with the first page%1: %2 ms (%3 rows shown)"_s.arg(what)
                .arg(made.nsecsElapsed() / 1e6, 0, 'f', 1)
                .arg(installation.ListView1->count()));
+    return installation.WhereText;
+}
+
+// The installation registration's picker opened, and the repair registration's (lines installed by no one), which
+// opens empty, at its first search, empty.
+QString openInstallationAndRepair()
+{
+    const QString installing = openInstallation(QString());
     TForm_SS_Sale_Select1 repair;
     repair.PickMode = 4;
     repair.resize(1000, 700);
@@ -93,6 +101,35 @@ void openInstallationAndRepair()
     waitUntilExposed(repair);
     measurePage(
         u"引用历史销售 of 维修登记 (mode 4): its first search, empty"_s, repair, [&] { repair.SpeedButton3->click(); });
+    return installing;
+}
+
+// Only the oldest lines left to install (the others installed by no one): the first page is found far from the newest
+// lines. Its condition.
+QString openInstallationAmongOldLines(const ServerProcess &server)
+{
+    {
+        // PostgreSQL writes the lines as the fill does, without what keeps other rows by them, made again once: a
+        // statement that writes half the lines would leave a change of the counts for each line until the next bill
+        // saved folds them in.
+        Database set;
+        set.open(server.sampleAccountSet());
+        const bool bulk = set.dialect() == SqlDialect::PostgreSQL;
+        Transaction transaction(set);
+        if (bulk)
+            dropKeptUpkeep(set, { u"ss_sale"_s, u"ss_saledetail"_s });
+        timedExec(set, "lines but the oldest 1,000 installed by no one",
+            u"UPDATE ss_saledetail SET install = 0 WHERE install = 1 AND saledetailid > 1000"_s);
+        if (bulk) {
+            remakeRowUpkeep(set);
+            refillKeptColumns(set, u"ss_sale"_s, { u"returnsubsidy"_s });
+            refillKeptColumns(set, u"ss_saledetail"_s, { u"installbills"_s, u"goodsflag"_s });
+        }
+        transaction.commit();
+        if (bulk)
+            set.exec(u"VACUUM ANALYZE ss_saledetail"_s);
+    }
+    return openInstallation(u" among the oldest 1,000 lines"_s);
 }
 
 void run(ServerProcess &server, int rows)
@@ -124,10 +161,12 @@ void run(ServerProcess &server, int rows)
         searched.append({ u"查询 by "_s + what, form.WhereText });
         measurePage(u"下一页 of "_s + what, form, [&] { form.SpBtNext->click(); });
     }
-    openInstallationAndRepair();
+    searched.append({ u"引用销售出库单 of 安装登记 (mode 3)"_s, openInstallationAndRepair() });
     if (rows >= 1000000) {
         for (const auto &[what, condition] : searched)
             reportPickerSearch(server, what, form, condition);
+        reportPickerSearch(server, u"引用销售出库单 of 安装登记 (mode 3) among the oldest 1,000 lines"_s, form,
+            openInstallationAmongOldLines(server));
     }
 }
 }

@@ -233,6 +233,10 @@ struct RelationInfo
         // Of a count with `column`: what each row of `keyTable` (alias "%1") holds of its rows (View::KeptCount).
         QString keyTable = {};
         QString perKey = {};
+        // Of a count of kept lines (View::KeptCount::lines): a select of the keys of the rows it counts, under the
+        // view's key column, on PostgreSQL and on SQLite; empty otherwise.
+        QString rows = {};
+        QString sqliteRows = {};
     };
     QList<KeptCount> keptCounts = {};
     // Of a table, the columns that lead an index of every row on both backends (the key's column aside).

@@ -759,6 +759,35 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             page.plan = keywordPlan(*search);
         return page;
     };
+    // A page in the key's order of the rows a kept count of lines counts: their keys are read from the line and head
+    // tables by what the count holds (their kept columns), in the key's index, instead of through the view's joins.
+    const auto keptPage = [&](long long offset, std::optional<int> after) -> std::optional<RenderedSql> {
+        if (!where || !onlyTable || !onlyTable->relation->isView || boundTerms.size() != 1 || !boundTerms.front().isKey
+            || ordered.size() > 1 || list.distinct || list.top >= 0 || byOutput || selectsAggregate(list)
+            || effectiveLimit < 0 || keyColumn != onlyTable->relation->columns.front().name)
+            return std::nullopt;
+        const std::optional<QString> rows = keptRows(from, where);
+        if (!rows)
+            return std::nullopt;
+        Piece keys;
+        keys.sql = QStringLiteral("SELECT %1 FROM (%2) %3").arg(key, *rows, identifier(onlyTable->qualifier));
+        if (after) {
+            const Piece bound = boundCondition(boundTerms, fromPiece, key, *after);
+            keys = compose(QStringLiteral("{0} WHERE {1}"), { &keys, &bound }, ValueType::Null);
+        }
+        keys.sql += QStringLiteral(" ORDER BY ") + key
+            + (boundTerms.front().descending ? QStringLiteral(" DESC") : QString())
+            + limitClause(effectiveLimit, offset);
+        // Read the same way whatever the bound: planned once, as the view's joins take longer to plan than it runs.
+        RenderedSql page = finish(
+            compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null),
+            columns);
+        page.plan = Database::Plan::Generic;
+        return page;
+    };
+    if (std::optional<RenderedSql> page
+        = keptPage(seek ? 0 : effectiveOffset, seek ? seek->boundKey : std::optional<int>()))
+        return *page;
     if (seek && !boundTerms.empty()) {
         if (std::optional<RenderedSql> page = keywordPage(boundTerms.front().descending, 0, seek->boundKey))
             return *page;
@@ -2662,11 +2691,11 @@ bool Renderer::holdsTests(const FromClause &from, const std::vector<const Node *
     });
 }
 
-std::optional<RenderedSql> Renderer::viewKeptCount(const FromClause &from, const Node *where)
+std::vector<Renderer::KeptMatch> Renderer::keptMatches(const FromClause &from, const Node *where)
 {
     const RelationInfo *view = from.joins.empty() ? m_catalog.relation(from.first.name) : nullptr;
     if (!view || view->keptCounts.isEmpty() || m_access.readableRows(*view))
-        return std::nullopt;
+        return {};
     Scope scope;
     fromClause(from, scope);
     const ExpressionRules rules { &scope, true, false };
@@ -2697,6 +2726,7 @@ std::optional<RenderedSql> Renderer::viewKeptCount(const FromClause &from, const
         }
         terms.push_back(term);
     }
+    std::vector<KeptMatch> found;
     for (const RelationInfo::KeptCount &kept : view->keptCounts) {
         NodePtr declared
             = kept.condition.isEmpty() ? nullptr : Parser(kept.condition, QStringLiteral("kept count")).condition();
@@ -2704,15 +2734,14 @@ std::optional<RenderedSql> Renderer::viewKeptCount(const FromClause &from, const
         std::erase_if(wanted, [](const Node *term) { return alwaysTrue(*term); });
         // The values of the placeholders of each declared term, in the declaration's order.
         const std::vector<const Node *> declaredTerms = wanted;
-        std::vector<QVariantList> placed(declaredTerms.size());
-        std::optional<qlonglong> number;
+        KeptMatch match { &kept, std::nullopt, std::vector<QVariantList>(declaredTerms.size()), keyword };
         bool matches = true;
         for (const Node *term : terms) {
             if (const std::optional<WholeBound> bound = wholeBound(*term);
-                bound && bound->op == u"=" && !number && !kept.column.isEmpty()) {
+                bound && bound->op == u"=" && !match.number && !kept.column.isEmpty()) {
                 const ColumnInfo *column = columnOf(*bound->column);
                 if (column && column->name == kept.column) {
-                    number = bound->value;
+                    match.number = bound->value;
                     continue;
                 }
             }
@@ -2725,11 +2754,34 @@ std::optional<RenderedSql> Renderer::viewKeptCount(const FromClause &from, const
                 matches = false;
                 break;
             }
-            placed[std::find(declaredTerms.begin(), declaredTerms.end(), *same) - declaredTerms.begin()] = values;
+            match.placed[std::find(declaredTerms.begin(), declaredTerms.end(), *same) - declaredTerms.begin()] = values;
             wanted.erase(same);
         }
-        if (!matches || !wanted.empty() || (!kept.column.isEmpty() && !number))
+        if (matches && wanted.empty() && (kept.column.isEmpty() || match.number))
+            found.push_back(std::move(match));
+    }
+    return found;
+}
+
+std::optional<QString> Renderer::keptRows(const FromClause &from, const Node *where)
+{
+    for (const KeptMatch &match : keptMatches(from, where)) {
+        if (match.keyword || match.number || match.kept->rows.isEmpty()
+            || std::any_of(
+                match.placed.begin(), match.placed.end(), [](const QVariantList &values) { return !values.isEmpty(); }))
             continue;
+        return m_dialect == SqlDialect::SQLite ? match.kept->sqliteRows : match.kept->rows;
+    }
+    return std::nullopt;
+}
+
+std::optional<RenderedSql> Renderer::viewKeptCount(const FromClause &from, const Node *where)
+{
+    for (const KeptMatch &match : keptMatches(from, where)) {
+        const RelationInfo::KeptCount &kept = *match.kept;
+        const std::optional<qlonglong> &number = match.number;
+        const std::vector<QVariantList> &placed = match.placed;
+        const Node *keyword = match.keyword;
         Piece count;
         count.sql = kept.count;
         if (number) {
@@ -2749,6 +2801,8 @@ std::optional<RenderedSql> Renderer::viewKeptCount(const FromClause &from, const
         if (std::any_of(placed.begin(), placed.end(), [](const QVariantList &values) { return !values.isEmpty(); }))
             continue;
         // The rows the count counts whose every column the keyword is looked for in is null.
+        NodePtr declared
+            = kept.condition.isEmpty() ? nullptr : Parser(kept.condition, QStringLiteral("kept count")).condition();
         Node none(NodeKind::And);
         const auto columnNode = [](const Node &named) {
             auto column = std::make_unique<Node>(NodeKind::Column);

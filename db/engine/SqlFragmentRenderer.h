@@ -179,6 +179,21 @@ private:
     // "%" alone looked for in several columns: where one of them is never null every row holds it, else the rows in
     // which all of them are null are counted and taken off.
     std::optional<RenderedSql> viewKeptCount(const FromClause &from, const Node *where);
+    // A kept count whose condition is the request's (see viewKeptCount): with the whole number its `column` equals,
+    // the values of its placeholders by declared term, and the keyword of wildcards alone the request holds besides.
+    struct KeptMatch
+    {
+        const RelationInfo::KeptCount *kept;
+        std::optional<qlonglong> number;
+        std::vector<QVariantList> placed;
+        const Node *keyword;
+    };
+    // The view's kept counts, in their order, whose condition is the request's; none where the caller reads only
+    // some rows of the view.
+    std::vector<KeptMatch> keptMatches(const FromClause &from, const Node *where);
+    // Of a view whose condition is exactly that of a kept count of lines (RelationInfo::KeptCount::rows), with no
+    // keyword beside it: the select of the keys of its rows on this backend; none otherwise.
+    std::optional<QString> keptRows(const FromClause &from, const Node *where);
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);

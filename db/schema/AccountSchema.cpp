@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -390,11 +391,25 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
         for (const QString &key : QString::fromLatin1(view.unionKeys).split(u','))
             relation.unionKeys.append(key.trimmed());
     }
-    for (const View::KeptCount &kept : view.keptCounts)
+    for (const View::KeptCount &kept : view.keptCounts) {
         relation.keptCounts.append(
             { QString::fromUtf8(kept.condition), kept.column ? QString::fromUtf8(kept.column) : QString(),
                 QString::fromUtf8(kept.count), kept.keyTable ? QString::fromUtf8(kept.keyTable) : QString(),
                 kept.perKey ? QString::fromUtf8(kept.perKey) : QString() });
+        if (!kept.lines)
+            continue;
+        const KeptLineCount *counted = nullptr;
+        for (std::size_t i = 0; view.linesKept && i < view.linesKept->counts.size(); ++i) {
+            if (std::strcmp(view.linesKept->counts[i].name, kept.lines) == 0)
+                counted = &view.linesKept->counts[i];
+        }
+        // A fault of the declarations, met on the first start.
+        if (!counted || QLatin1String(view.linesKept->lineKey) != relation.columns.front().name)
+            qFatal("view %s keeps no count of its lines %s", view.name, kept.lines);
+        relation.keptCounts.back().rows = SchemaDdl::keptLinesSelect(*view.linesKept, *counted, SqlDialect::PostgreSQL);
+        relation.keptCounts.back().sqliteRows
+            = SchemaDdl::keptLinesSelect(*view.linesKept, *counted, SqlDialect::SQLite);
+    }
     if (view.someRowsOf) {
         const RelationInfo *table = catalog.relation(QLatin1String(view.someRowsOf));
         // A fault of the declarations, met on the first start.

@@ -349,7 +349,16 @@ std::vector<Table> billTables()
                         { "goodsflag", Integer, nullptr, Stored, 0,
                             VELTRA_LINE_GOODS_FLAG("ss_saledetail.goodsid") } })),
                 { { "referbillid" }, { "referbilltype, referbillid" },
-                    { .columns = "goodsid, saledetailid", .postgresOnly = true } }),
+                    { .columns = "goodsid, saledetailid", .postgresOnly = true },
+                    // The lines left to install, newest first, as the installation's picker pages them (its kept
+                    // count's terms): a few old lines left are found without reading every line after them. SQLite
+                    // serves only the lines issued (its default), as it takes none of the terms under an "or".
+                    { .columns = "saledetailid",
+                        .postgresOnly = true,
+                        .where = "install = 1 AND goodsflag = 1 AND (qty > installbills OR outinqty > installbills)" },
+                    { .columns = "saledetailid",
+                        .sqliteOnly = true,
+                        .where = "install = 1 AND goodsflag = 1 AND outinqty > installbills * 10000" } }),
             [](SqlDialect dialect) { return returnedSubsidyTriggers(dialect) + soldLineTriggers(dialect); }),
         // The promotions granted on a sale: an item of the promotion dictionary (discid) or, on older bills, a name.
         billLines("ss_discdetail", "discdetailid", "saleid",

@@ -152,6 +152,16 @@ QStringList SchemaDdl::keptLineCountTriggers(const View &view, SqlDialect dialec
     return statements;
 }
 
+namespace {
+// The lines `a` with their heads `h` that a count counts, from "FROM" on, joined by `join`.
+QString countedLines(
+    const LineCounts &counts, const KeptLineCount &count, SqlDialect dialect, const QString &join = u"JOIN"_s)
+{
+    return u"FROM %1 a %6 %2 h ON h.%3 = a.%4 WHERE %5"_s.arg(QLatin1String(counts.lines), QLatin1String(counts.heads),
+        QLatin1String(counts.headKey), QLatin1String(counts.lineHead), heldBy(count, dialect), join);
+}
+}
+
 QStringList SchemaDdl::fillKeptLineCounts(const View &view, SqlDialect dialect)
 {
     if (!view.linesKept)
@@ -160,11 +170,17 @@ QStringList SchemaDdl::fillKeptLineCounts(const View &view, SqlDialect dialect)
     const QString table = lineCountTable();
     QStringList statements;
     for (const KeptLineCount &count : counts.counts) {
-        statements.append(
-            u"INSERT INTO %1 (countname, linecount) SELECT '%2', (SELECT count(*) FROM %3 a JOIN %4 h "
-            "ON h.%5 = a.%6 WHERE %7) WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE countname = '%2')"_s.arg(table,
-                QLatin1String(count.name), QLatin1String(counts.lines), QLatin1String(counts.heads),
-                QLatin1String(counts.headKey), QLatin1String(counts.lineHead), heldBy(count, dialect)));
+        statements.append(u"INSERT INTO %1 (countname, linecount) SELECT '%2', (SELECT count(*) %3) WHERE NOT EXISTS "
+                          "(SELECT 1 FROM %1 WHERE countname = '%2')"_s.arg(
+                              table, QLatin1String(count.name), countedLines(counts, count, dialect)));
     }
     return statements;
+}
+
+QString SchemaDdl::keptLinesSelect(const LineCounts &counts, const KeptLineCount &count, SqlDialect dialect)
+{
+    // SQLite reads the lines first, in their key's order, and each one's head by its key: without statistics it
+    // would read the heads of the state first and sort every line of theirs.
+    return u"SELECT a.%1 "_s.arg(QLatin1String(counts.lineKey))
+        + countedLines(counts, count, dialect, dialect == SqlDialect::SQLite ? u"CROSS JOIN"_s : u"JOIN"_s);
 }

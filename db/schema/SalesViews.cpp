@@ -547,12 +547,18 @@ std::vector<View> salesViews()
             { { "qty>referqty and billtype=0", nullptr, VELTRA_KEPT_LINE_COUNT("sale_return") },
                 { "qty>expressqty and deliver=1 and billtype=0", nullptr, VELTRA_KEPT_LINE_COUNT("sale_deliver") },
                 { "qty>expressqty and deliver=1 and billtype=1", nullptr, VELTRA_KEPT_LINE_COUNT("sale_fetch") },
-                { "billtype=0 and install=1 and by_goodsflag=1 and qty>(select count(1) from is_install aa where "
-                  "aa.referbilltype=1 and aa.referbillid=a.saledetailid)",
-                    nullptr, VELTRA_KEPT_LINE_COUNT("sale_install_sold") },
-                { "billtype=0 and install=1 and by_goodsflag=1 and outinqty>(select count(1) from is_install aa "
-                  "where aa.referbilltype=1 and aa.referbillid=a.saledetailid)",
-                    nullptr, VELTRA_KEPT_LINE_COUNT("sale_install_issued") },
+                { .condition
+                    = "billtype=0 and install=1 and by_goodsflag=1 and qty>(select count(1) from is_install aa where "
+                      "aa.referbilltype=1 and aa.referbillid=a.saledetailid)",
+                    .column = nullptr,
+                    .count = VELTRA_KEPT_LINE_COUNT("sale_install_sold"),
+                    .lines = "sale_install_sold" },
+                { .condition
+                    = "billtype=0 and install=1 and by_goodsflag=1 and outinqty>(select count(1) from is_install aa "
+                      "where aa.referbilltype=1 and aa.referbillid=a.saledetailid)",
+                    .column = nullptr,
+                    .count = VELTRA_KEPT_LINE_COUNT("sale_install_issued"),
+                    .lines = "sale_install_issued" },
                 { "billtype=0 and install=0 and by_goodsflag=1", nullptr, VELTRA_KEPT_LINE_COUNT("sale_repair") } } },
         { "v_ss_discdetail",
             {

@@ -118,6 +118,9 @@ QString postgresFoldTotals(const QString &table, const QString &keys, const QStr
 QStringList keptLineCountTriggers(const SchemaDeclaration::View &view, SqlDialect dialect);
 // The statements that count each of those lines whose count has no row yet, as the tables hold them.
 QStringList fillKeptLineCounts(const SchemaDeclaration::View &view, SqlDialect dialect);
+// The lines that one of those counts counts, as a select of their keys under the line table's key column.
+QString keptLinesSelect(
+    const SchemaDeclaration::LineCounts &counts, const SchemaDeclaration::KeptLineCount &count, SqlDialect dialect);
 
 // Replaces the objects that refuse a write of the reference's column naming no row of its directory, and a delete of
 // a directory row the column names, each with its operator's text (DatabaseError::Kind::Refused).

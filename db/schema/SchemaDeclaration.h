@@ -65,10 +65,12 @@ struct Index
     const char *columns; // comma-separated
     bool unique = false;
     // Kept on SQLite only: a narrow copy of a table's key and a flag, which SQLite reads instead of the rows where a
-    // statement looks a key up for that flag alone (a search counted from its postings).
+    // statement looks a key up for that flag alone (a search counted from its postings), or a partial index whose
+    // condition SQLite's statements write otherwise (amounts in units of 10^-4).
     bool sqliteOnly = false;
     // Kept on PostgreSQL only: an index its statistics keep from serving where it would read most rows, and which
-    // SQLite, choosing without statistics, would prefer to the search postings.
+    // SQLite, choosing without statistics, would prefer to the search postings; or a partial index whose condition
+    // only PostgreSQL takes apart (terms under an "or").
     bool postgresOnly = false;
     // The first column, a date or a time, indexed by its day: "substr(<column>, 1, 10)", as the renderer writes a
     // day compared (convert(…, 23)), so that the rows of one day are read from the index in the order of the columns
@@ -221,6 +223,9 @@ struct View
     // A count with `column` may also say how many of its rows each row of the table that `column` names holds:
     // `perKey`, an expression of such a row of `keyTable` (its alias "%1"). A keyword count whose other terms are
     // the condition then sums it over the rows of `keyTable` that the keyword finds, instead of reading their rows.
+    // A count of lines kept in xt_linecount may also name that count (`lines`, a KeptLineCount of linesKept): the
+    // rows it counts are those lines, and a page of them in the key's order reads their keys from the line and head
+    // tables by what the count holds, instead of from the view.
     struct KeptCount
     {
         const char *condition;
@@ -228,6 +233,7 @@ struct View
         const char *count;
         const char *keyTable = nullptr;
         const char *perKey = nullptr;
+        const char *lines = nullptr;
     };
     std::vector<KeptCount> keptCounts = {};
     // Of a view that is a union of views (unionOf), its columns that together name one of its rows

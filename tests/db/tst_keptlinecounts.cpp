@@ -8,6 +8,7 @@
 
 #include "AccountSchema.h"
 #include "Database.h"
+#include "KeyedPages.h"
 #include "ServerFixture.h"
 #include "SqlFragmentTranslator.h"
 #include "TestRegistry.h"
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void ordersOfAnOlderSetCountTheirLinesNotArrived();
     void salesOrdersKeepTheirLinesNotArrived();
     void writersOfOneCountNeverWait();
+    void linesToInstallArePagedFromWhatTheyKeep_data();
+    void linesToInstallArePagedFromWhatTheyKeep();
     void otherConditionsAreCountedRowByRow_data();
     void otherConditionsAreCountedRowByRow();
     void testsOfTheLinesAreHeldOnlyWhereAllAre_data();
@@ -110,6 +113,9 @@ private:
     // Each of the family's conditions, with and without an empty keyword, whose kept count differs from the rows of
     // the view, or that was not read from the kept counts.
     QStringList countsThatDiffer(const LineFamily &family, Database &db);
+    // Each of the family's conditions whose pages read the keys of the lines a kept count counts, whose pages and count
+    // differ from those of the view's rows read one by one, or whose pages were not read from the kept columns.
+    QStringList pagesThatDiffer(const LineFamily &family, Database &db);
     // The heads whose count of their lines (a purchase or sales order's lines in use not yet all arrived) differs from
     // their lines read one by one.
     QStringList headCountsThatDiffer();
@@ -174,6 +180,26 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
             if (kept != rows || !count.text.contains(u"xt_linecount"_s) || listed.text.contains(u"xt_linecount"_s))
                 differ.append(u"%1 [%2]: %3, rows %4"_s.arg(family.view, sent).arg(kept).arg(rows));
         }
+    }
+    return differ;
+}
+
+QStringList KeptLineCountTest::pagesThatDiffer(const LineFamily &family, Database &db)
+{
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), Caller::server());
+    const QString view = family.view + u" a"_s;
+    QStringList differ;
+    for (const QString &condition : family.conditions) {
+        // The lines to install, which the picker pages through from what each line keeps.
+        if (!condition.contains(u"is_install"_s))
+            continue;
+        const QString kept = keyedPagesAndCount(db, translator, view, family.lineKey, condition);
+        const QString rows
+            = keyedPagesAndCount(db, translator, view, family.lineKey, u"("_s + condition + u") and not (1 = 0)"_s);
+        const RenderedSql page
+            = translator.select(view, u"a."_s + family.lineKey, condition, family.lineKey + u" desc"_s, 2, 0);
+        if (kept != rows || !page.text.contains(u"installbills"_s))
+            differ.append(u"%1 [%2]:\n%3\nrows:\n%4"_s.arg(family.view, condition, kept, rows));
     }
     return differ;
 }
@@ -364,11 +390,12 @@ void KeptLineCountTest::randomWritesKeepEveryCount()
             writeInstallOrGoods(random, &nextKey);
         else
             write(family, random, &nextKey);
-        const QStringList differ = countsThatDiffer(family, m_db) + headCountsThatDiffer();
+        const QStringList differ
+            = countsThatDiffer(family, m_db) + headCountsThatDiffer() + pagesThatDiffer(family, m_db);
         QVERIFY2(differ.isEmpty(), qPrintable(u"seed %1, step %2: %3"_s.arg(seed).arg(step).arg(differ.join(u"; "_s))));
     }
     for (const LineFamily &family : families()) {
-        const QStringList differ = countsThatDiffer(family, m_db);
+        const QStringList differ = countsThatDiffer(family, m_db) + pagesThatDiffer(family, m_db);
         QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u"; "_s)));
     }
 }
@@ -407,11 +434,11 @@ void KeptLineCountTest::linesOfAnOlderSetKeepWhatTheyAreCountedBy()
     m_db.exec(u"INSERT INTO is_install (installid, billcode, billstate, referbilltype, referbillid) VALUES (9702, "
               "'AZ9702', 0, 1, 9702)"_s);
     if (m_db.dialect() == SqlDialect::SQLite) {
-        // SQLite takes a column out only where no trigger names it.
-        const DataSet triggers = m_db.select(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND (sql LIKE "
-                                             "'%installbills%' OR sql LIKE '%goodsflag%')"_s);
-        for (int row = 0; row < triggers.rowCount(); ++row)
-            m_db.exec(u"DROP TRIGGER "_s + triggers.value(row, 0).toString());
+        // SQLite takes a column out only where no trigger or index names it.
+        const DataSet named = m_db.select(u"SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'index') "
+                                          "AND (sql LIKE '%installbills%' OR sql LIKE '%goodsflag%')"_s);
+        for (int row = 0; row < named.rowCount(); ++row)
+            m_db.exec(u"DROP %1 %2"_s.arg(named.value(row, 0).toString().toUpper(), named.value(row, 1).toString()));
         for (const QString &column : kept)
             m_db.exec(u"ALTER TABLE ss_saledetail DROP COLUMN "_s + column);
     } else {
@@ -427,12 +454,12 @@ void KeptLineCountTest::linesOfAnOlderSetKeepWhatTheyAreCountedBy()
                          "l.goodsid), -1)"_s)
                  .toInt(),
         0);
-    const QStringList differ = countsThatDiffer(sales, m_db);
+    const QStringList differ = countsThatDiffer(sales, m_db) + pagesThatDiffer(sales, m_db);
     QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u"; "_s)));
     // And they are kept as before.
     m_db.exec(u"UPDATE aa_goods SET goodsflag = 1 - goodsflag WHERE goodsid = 9601"_s);
     m_db.exec(u"DELETE FROM is_install WHERE installid = 9702"_s);
-    const QStringList moved = countsThatDiffer(sales, m_db);
+    const QStringList moved = countsThatDiffer(sales, m_db) + pagesThatDiffer(sales, m_db);
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(u"; "_s)));
 }
 
@@ -469,6 +496,66 @@ void KeptLineCountTest::writersOfOneCountNeverWait()
     const QStringList differ = countsThatDiffer(shortage, m_db);
     QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u"; "_s)));
     QVERIFY(m_db.scalar(u"SELECT count(*) FROM xt_linecount WHERE countname = 'shortage_open'"_s).toInt() <= 3);
+}
+
+void KeptLineCountTest::linesToInstallArePagedFromWhatTheyKeep_data()
+{
+    QTest::addColumn<int>("qty");
+    QTest::addColumn<int>("outinqty");
+    QTest::addColumn<int>("installs"); // installation bills quoting the line
+    QTest::addColumn<int>("otherInstalls"); // installation bills quoting a bill of another kind under its key
+    QTest::addColumn<int>("goodsflag");
+    QTest::addColumn<int>("billstate");
+    QTest::addColumn<bool>("toInstallSold"); // listed against the pieces sold
+    QTest::addColumn<bool>("toInstallIssued"); // listed against the pieces issued
+    QTest::newRow("none installed") << 2 << 1 << 0 << 0 << 1 << 1 << true << true;
+    QTest::newRow("as many installed as issued") << 2 << 1 << 1 << 0 << 1 << 1 << true << false;
+    QTest::newRow("as many installed as sold") << 2 << 2 << 2 << 0 << 1 << 1 << false << false;
+    QTest::newRow("installed on bills of another kind") << 1 << 1 << 0 << 2 << 1 << 1 << true << true;
+    QTest::newRow("goods no longer installed") << 1 << 1 << 0 << 0 << 0 << 1 << false << false;
+    QTest::newRow("a bill not audited") << 1 << 1 << 0 << 0 << 1 << 0 << false << false;
+}
+
+// The pages of lines to install (and their count) are those of the view's rows read one by one, and list a line by
+// its installation bills, its goods' flag and its bill's state.
+void KeptLineCountTest::linesToInstallArePagedFromWhatTheyKeep()
+{
+    QFETCH(int, qty);
+    QFETCH(int, outinqty);
+    QFETCH(int, installs);
+    QFETCH(int, otherInstalls);
+    QFETCH(int, goodsflag);
+    QFETCH(int, billstate);
+    QFETCH(bool, toInstallSold);
+    QFETCH(bool, toInstallIssued);
+    const LineFamily &sales = families().constFirst();
+    Transaction written(m_db); // never committed
+    m_db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, goodsflag) VALUES (9901, 'G9901', '热水器', ?)"_s,
+        { goodsflag });
+    m_db.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype) VALUES (9901, 'XS9901', "
+              "'2026-11-05', ?, 0)"_s,
+        { billstate });
+    // The line between others of the bill, whose pages it falls inside.
+    for (int line = 9901; line <= 9905; ++line) {
+        m_db.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, qty, outinqty, install) VALUES (?, "
+                  "9901, ?, ?, ?, 1)"_s,
+            { line, line == 9903 ? 9901 : 9601, amount(line == 9903 ? qty : 3), amount(line == 9903 ? outinqty : 3) });
+    }
+    for (int bill = 0; bill < installs + otherInstalls; ++bill) {
+        m_db.exec(u"INSERT INTO is_install (installid, billcode, billstate, referbilltype, referbillid) VALUES (?, ?, "
+                  "0, ?, 9903)"_s,
+            { 9901 + bill, u"AZ%1"_s.arg(9901 + bill), bill < installs ? 1 : 2 });
+    }
+    const QStringList differ = pagesThatDiffer(sales, m_db);
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u"; "_s)));
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    for (const auto &[condition, listed] : { std::pair { sales.conditions.at(3), toInstallSold },
+             std::pair { sales.conditions.at(4), toInstallIssued } }) {
+        const RenderedSql page = translator.page(sales.view + u" a"_s, u"a.saledetailid"_s, condition,
+            u"saledetailid desc"_s, 2, { u"saledetailid"_s, false, 9904 });
+        const DataSet rows = m_db.select(page.text, page.bindings, {}, page.plan);
+        QCOMPARE(rows.rowCount() > 0 && rows.value(0, 0).toInt() == 9903, listed);
+    }
 }
 
 void KeptLineCountTest::otherConditionsAreCountedRowByRow_data()
