@@ -86,10 +86,37 @@ QStringList openOrderLineTriggers(SqlDialect dialect);
 #define VELTRA_LINES_NOT_ARRIVED(lines, order)                                                                         \
     "(SELECT count(*) FROM " lines " d WHERE d.orderid = " order " AND d.useflag = 0 AND d.notqty > 0)"
 
+// A count of some lines of each head that the head keeps in a column of its own: `counted`, a count over the lines of
+// the head whose key "%1" stands for. Written again for the heads of the lines written (of their columns
+// `lineColumns`, which the count reads) and for a head made again over the lines it left (keptHeadLinesTriggers,
+// triggers named after `purpose`).
+struct KeptHeadLines
+{
+    const char *heads;
+    const char *key; // the heads' key, which the lines name under the same name
+    const char *lines;
+    const char *lineColumns; // comma-separated
+    const char *column;
+    const char *counted;
+    const char *purpose;
+};
+QStringList keptHeadLinesTriggers(const KeptHeadLines &kept, SqlDialect dialect);
+
 // The triggers that keep each purchase or sales order's count of them (pp_order.notarrivedlines,
 // ss_order.notarrivedlines) as its lines are written (PurchaseViews.cpp).
 QStringList purchaseLinesNotArrivedTriggers(SqlDialect dialect);
 QStringList salesLinesNotArrivedTriggers(SqlDialect dialect);
+
+// The lines of the in/out bill `bill` names: a count over them, which each bill keeps (st_inout.linecount), and the
+// triggers that keep it as the lines are written (DrawViews.cpp).
+#define VELTRA_INOUT_LINES(bill) "(SELECT count(*) FROM st_inoutdetail d WHERE d.inoutid = " bill ")"
+QStringList inoutLineTriggers(SqlDialect dialect);
+
+// The lines of the shortage request `request` names not yet all quoted: a count over them, which each request keeps
+// (st_shortstock.openlines), and the triggers that keep it as the lines are written (ShortageViews.cpp).
+#define VELTRA_OPEN_SHORTAGE_LINES(request)                                                                            \
+    "(SELECT count(*) FROM st_shortstockdetail d WHERE d.shortstockid = " request " AND d.qty > d.referqty)"
+QStringList shortageOpenLineTriggers(SqlDialect dialect);
 
 // SystemTables.cpp
 std::vector<Table> settingTables();

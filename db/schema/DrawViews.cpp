@@ -71,6 +71,22 @@ const LineCounts inoutLineCounts { "st_inoutdetail", "inoutdetailid", "inoutid",
         { "inout_out", "h.billstate = 1 AND h.billtype = 1" },
     } };
 
+QStringList inoutLineTriggers(SqlDialect dialect)
+{
+    return keptHeadLinesTriggers({ .heads = "st_inout",
+                                     .key = "inoutid",
+                                     .lines = "st_inoutdetail",
+                                     .lineColumns = "inoutid",
+                                     .column = "linecount",
+                                     .counted = VELTRA_INOUT_LINES("%1"),
+                                     .purpose = "lines" },
+        dialect);
+}
+
+// What a bill adds to the picker's lines of one direction: its lines, where it is audited and of that direction.
+#define VELTRA_INOUT_PICKED_LINES(bill, direction)                                                                     \
+    "CASE WHEN " bill ".billstate = 1 AND " bill ".billtype = " direction " THEN " bill ".linecount ELSE 0 END"
+
 std::vector<View> drawViews()
 {
     using enum Kind;
@@ -179,9 +195,24 @@ std::vector<View> drawViews()
             stockBillReaders({ u"1900302"_s, u"1900402"_s, u"1901702"_s }),
             VELTRA_INOUT_LINES_SELECT("+h.billstate = 1"), {}, {}, nullptr, "st_inoutdetail", nullptr, &inoutLineCounts,
             {},
+            // Each direction's lines, counted from the kept counts; so too the lines of one bill, and of the bills
+            // a keyword finds.
             { { "billtype=0", nullptr, VELTRA_KEPT_LINE_COUNT("inout_in") },
-                { "billtype=1", nullptr, VELTRA_KEPT_LINE_COUNT("inout_out") } } },
+                { "billtype=1", nullptr, VELTRA_KEPT_LINE_COUNT("inout_out") },
+                { .condition = "billtype=0",
+                    .column = "inoutid",
+                    .count = "SELECT COALESCE(sum(" VELTRA_INOUT_PICKED_LINES("k", "0") "), 0) FROM st_inout k WHERE "
+                                                                                        "k.inoutid = ?",
+                    .keyTable = "st_inout",
+                    .perKey = VELTRA_INOUT_PICKED_LINES("%1", "0") },
+                { .condition = "billtype=1",
+                    .column = "inoutid",
+                    .count = "SELECT COALESCE(sum(" VELTRA_INOUT_PICKED_LINES("k", "1") "), 0) FROM st_inout k WHERE "
+                                                                                        "k.inoutid = ?",
+                    .keyTable = "st_inout",
+                    .perKey = VELTRA_INOUT_PICKED_LINES("%1", "1") } } },
     };
 }
 
+#undef VELTRA_INOUT_PICKED_LINES
 } // namespace SchemaDeclaration

@@ -75,15 +75,55 @@ const QList<LineFamily> &families()
     return all;
 }
 
-// The picker's condition with an empty keyword, as it sends a search: " (a.f like '%%' or ...)" after it.
-QString withEmptyKeyword(const QString &condition, const QStringList &fields)
+// The picker's condition with a keyword (empty by default), as it sends a search: " (a.f like '%…%' or ...)" after
+// it.
+QString withKeyword(const QString &condition, const QStringList &fields, const QString &keyword = QString())
 {
     QStringList likes;
     for (const QString &field : fields)
-        likes.append(u"a."_s + field + u" like '%%'"_s);
-    const QString keyword = u" ("_s + likes.join(u" or "_s) + u')';
-    return condition.isEmpty() ? keyword : condition + u" and"_s + keyword;
+        likes.append(u"a."_s + field + u" like '%"_s + keyword + u"%'"_s);
+    const QString search = u" ("_s + likes.join(u" or "_s) + u')';
+    return condition.isEmpty() ? search : condition + u" and"_s + search;
 }
+
+// The column of the heads that keeps each bill's lines a picker's keyword count sums, by the picker's view.
+QString keptPerBill(const QString &view)
+{
+    if (view == u"v_st_inout_select1"_s)
+        return u"linecount"_s;
+    if (view == u"v_st_shortstock_select1"_s)
+        return u"openlines"_s;
+    return QString();
+}
+// The heads whose kept count of some of their lines differs from their lines read one by one.
+QStringList keptHeadCountsDiffer(Database &db)
+{
+    struct KeptByHead
+    {
+        QString heads;
+        QString key;
+        QString column;
+        QString lines;
+        QString counted; // of the lines d
+    };
+    static const QList<KeptByHead> kept {
+        { u"pp_order"_s, u"orderid"_s, u"notarrivedlines"_s, u"pp_orderdetail"_s, u"d.useflag = 0 AND d.notqty > 0"_s },
+        { u"ss_order"_s, u"orderid"_s, u"notarrivedlines"_s, u"ss_orderdetail"_s, u"d.useflag = 0 AND d.notqty > 0"_s },
+        { u"st_inout"_s, u"inoutid"_s, u"linecount"_s, u"st_inoutdetail"_s, u"1 = 1"_s },
+        { u"st_shortstock"_s, u"shortstockid"_s, u"openlines"_s, u"st_shortstockdetail"_s, u"d.qty > d.referqty"_s },
+    };
+    QStringList heads;
+    for (const KeptByHead &head : kept) {
+        const DataSet differ
+            = db.select(u"SELECT h.%2, h.%3 FROM %1 h WHERE h.%3 <> (SELECT count(*) FROM %4 d "
+                        "WHERE d.%2 = h.%2 AND %5)"_s.arg(head.heads, head.key, head.column, head.lines, head.counted));
+        for (int row = 0; row < differ.rowCount(); ++row)
+            heads << u"%1 %2 keeps %3 %4"_s.arg(
+                head.heads, differ.value(row, 0).toString(), differ.value(row, 1).toString(), head.column);
+    }
+    return heads;
+}
+
 } // namespace
 
 class KeptLineCountTest : public QObject
@@ -110,9 +150,9 @@ private:
     // Each of the family's conditions, with and without an empty keyword, whose kept count differs from the rows of
     // the view, or that was not read from the kept counts.
     QStringList countsThatDiffer(const LineFamily &family, Database &db);
-    // The heads whose count of their lines (a purchase or sales order's lines in use not yet all arrived) differs from
-    // their lines read one by one.
-    QStringList headCountsThatDiffer();
+    // The heads whose count of their lines (a purchase or sales order's lines in use not yet all arrived, an in/out
+    // bill's lines, a shortage request's lines not yet all quoted) differs from their lines read one by one.
+    QStringList headCountsThatDiffer() { return keptHeadCountsDiffer(m_db); }
     void write(const LineFamily &family, QRandomGenerator &random, int *nextKey);
     // An installation bill saved, audited, reversed, deleted or quoting another line, or a goods' flag changed.
     void writeInstallOrGoods(QRandomGenerator &random, int *nextKey);
@@ -164,7 +204,7 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
             nonNull.append(field + u" IS NOT NULL"_s);
         const QString plain = condition.isEmpty() || condition == u"1=1"_s ? u"1 = 1"_s : condition;
         for (const auto &[sent, read] : { std::pair { condition, plain },
-                 std::pair { withEmptyKeyword(condition, family.keywordFields),
+                 std::pair { withKeyword(condition, family.keywordFields),
                      plain + u" AND ("_s + nonNull.join(u" OR "_s) + u')' } }) {
             const RenderedSql count = translator.count(family.view + u" a"_s, sent);
             const qlonglong kept = db.scalar(count.text, count.bindings, count.plan).toLongLong();
@@ -174,23 +214,26 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
             if (kept != rows || !count.text.contains(u"xt_linecount"_s) || listed.text.contains(u"xt_linecount"_s))
                 differ.append(u"%1 [%2]: %3, rows %4"_s.arg(family.view, sent).arg(kept).arg(rows));
         }
+        // A keyword that finds bills by their code (DJ1, DJ10…), and some by their lines' other texts: where the
+        // bills keep their lines, the count sums them over the bills found.
+        for (const QString &keyword : { u"DJ1"_s, u"备"_s }) {
+            const QString sent = withKeyword(condition, family.keywordFields, keyword);
+            const RenderedSql count = translator.count(family.view + u" a"_s, sent);
+            const qlonglong kept = db.scalar(count.text, count.bindings, count.plan).toLongLong();
+            // Each like as the double negation of its "not like", which no key or kept count answers.
+            QStringList everyRow;
+            for (const QString &field : family.keywordFields)
+                everyRow.append(u"not (a."_s + field + u" not like '%"_s + keyword + u"%')"_s);
+            const RenderedSql listed = translator.count(
+                family.view + u" a"_s, u"("_s + plain + u") and ("_s + everyRow.join(u" or "_s) + u')');
+            const qlonglong rows = db.scalar(listed.text, listed.bindings, listed.plan).toLongLong();
+            const QString perBill = keptPerBill(family.view);
+            if (kept != rows || (!perBill.isEmpty() && !count.text.contains(u'.' + perBill))
+                || (!perBill.isEmpty() && listed.text.contains(u'.' + perBill)))
+                differ.append(u"%1 [%2]: %3, rows %4"_s.arg(family.view, sent).arg(kept).arg(rows));
+        }
     }
     return differ;
-}
-
-QStringList KeptLineCountTest::headCountsThatDiffer()
-{
-    QStringList orders;
-    for (const auto &[heads, lines] :
-        { std::pair { u"pp_order"_s, u"pp_orderdetail"_s }, std::pair { u"ss_order"_s, u"ss_orderdetail"_s } }) {
-        const DataSet differ = m_db.select(u"SELECT h.orderid, h.notarrivedlines FROM %1 h WHERE h.notarrivedlines <> "
-                                           "(SELECT count(*) FROM %2 d WHERE d.orderid = h.orderid AND "
-                                           "d.useflag = 0 AND d.notqty > 0)"_s.arg(heads, lines));
-        for (int row = 0; row < differ.rowCount(); ++row)
-            orders << u"%1 %2 keeps %3 lines not arrived"_s.arg(
-                heads, differ.value(row, 0).toString(), differ.value(row, 1).toString());
-    }
-    return orders;
 }
 
 // One write of the family's lines or heads, as saves, audits, reversals, deletes and quoting bills make them, now
