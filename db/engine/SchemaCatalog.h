@@ -233,6 +233,7 @@ struct RelationInfo
         // Of a count with `column`: what each row of `keyTable` (alias "%1") holds of its rows (View::KeptCount).
         QString keyTable = {};
         QString perKey = {};
+        QString newestPerKey = {};
     };
     QList<KeptCount> keptCounts = {};
     // Of a table, the columns that lead an index of every row on both backends (the key's column aside).

@@ -739,7 +739,13 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             return std::nullopt;
         // The keys of a view of every row of one table come from the table where the condition allows.
         const long long first = effectiveLimit < 0 ? -1 : effectiveLimit + offset;
-        Piece keys = keywordKeys(*search, rules, keysSource ? *keysSource : fromPiece, key, descending, after, first);
+        // A keyword whose rows' bills keep their newest rows: the first rows are those of the bills with the newest.
+        const std::optional<Piece> newest = descending && !after && !keysSource
+            ? newestKeywordKeys(*search, *onlyTable, rules, fromPiece, key, first)
+            : std::nullopt;
+        Piece keys = newest
+            ? *newest
+            : keywordKeys(*search, rules, keysSource ? *keysSource : fromPiece, key, descending, after, first);
         // A keyword that most rows hold fills the page among the rows next to its start, each tested as it is read:
         // the keys of every row holding it are gathered only where the walk falls short.
         if (keysSource && first >= 0 && first <= walkedRows) {
@@ -3525,8 +3531,8 @@ Piece Renderer::lookupMatch(const KeyedLookup &lookup)
     return matched;
 }
 
-std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, const Scope::Entry &view,
-    const ExpressionRules &rules, const Piece &from, const QString &key)
+std::optional<Renderer::KeptKeyword> Renderer::keptKeyword(
+    const KeywordSearch &search, const Scope::Entry &view, const ExpressionRules &rules, bool newest)
 {
     const RelationInfo &relation = *view.relation;
     if (m_access.readableRows(relation))
@@ -3559,7 +3565,8 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
     };
     const auto kept = std::find_if(
         relation.keptCounts.begin(), relation.keptCounts.end(), [&](const RelationInfo::KeptCount &count) {
-            return !count.perKey.isEmpty() && !count.condition.isEmpty() && sameTerms(count);
+            return !(newest ? count.newestPerKey : count.perKey).isEmpty() && !count.condition.isEmpty()
+                && sameTerms(count);
         });
     if (kept == relation.keptCounts.end())
         return std::nullopt;
@@ -3567,17 +3574,82 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
     if (!keyTable)
         return std::nullopt;
     // The likes whose keys are rows of the table that keeps the count, read from it; the others.
-    KeywordSearch held { {}, search.rest };
-    KeywordSearch others { {}, search.rest };
+    KeptKeyword found { &*kept, keyTable, { {}, search.rest }, { {}, search.rest } };
     for (const Node *like : search.likes) {
         std::vector<Piece> plain;
         const std::vector<KeyedLookup> lookup = keyedLookups({ { like }, {} }, rules, plain);
         const bool keeps = lookup.size() == 1 && lookup.front().via == kept->column
             && lookup.front().table == keyTable->name && lookup.front().values.sql.isEmpty();
-        (keeps ? held : others).likes.push_back(like);
+        (keeps ? found.held : found.others).likes.push_back(like);
     }
-    if (held.likes.empty())
+    if (found.held.likes.empty())
         return std::nullopt;
+    return found;
+}
+
+std::optional<Piece> Renderer::newestKeywordKeys(const KeywordSearch &search, const Scope::Entry &view,
+    const ExpressionRules &rules, const Piece &from, const QString &key, long long first)
+{
+    const std::optional<KeptKeyword> found = keptKeyword(search, view, rules, true);
+    if (!found || first < 0)
+        return std::nullopt;
+    std::vector<Piece> plain;
+    const std::vector<KeyedLookup> lookups = keyedLookups(found->held, rules, plain);
+    const QString newest = found->kept->newestPerKey.arg(QStringLiteral("looked"));
+    const QString keyOf = QStringLiteral("looked.") + identifier(found->keyTable->keyColumn);
+    const QString rows = identifier(found->keyTable->name);
+    // The rows found whose newest rows of the view are the newest: each of the first `first` rows of the view belongs
+    // to one of them, whose newest row is at least as new.
+    const QString newestFirst = QStringLiteral(" AND (%1) > 0 ORDER BY %1 DESC").arg(newest) + limitClause(first, 0);
+    Piece heads;
+    if (lookups.size() == 1) {
+        const Piece matched = lookupMatch(lookups.front());
+        heads = compose(QStringLiteral("SELECT %1 AS id FROM %2 looked WHERE {0}").arg(keyOf, rows) + newestFirst,
+            { &matched }, ValueType::Null);
+    } else {
+        std::vector<Piece> keys;
+        for (const KeyedLookup &lookup : lookups)
+            keys.push_back(keysFound(lookup));
+        const Piece all = join(keys, QStringLiteral(" UNION "));
+        heads
+            = compose(QStringLiteral("SELECT %1 AS id FROM %2 looked WHERE %1 IN ({0})").arg(keyOf, rows) + newestFirst,
+                { &all }, ValueType::Null);
+    }
+    std::vector<Piece> conditions { compose(
+        QStringLiteral("{0} = found.id"), { &lookups.front().holder }, ValueType::Boolean) };
+    for (const Node *term : search.rest) {
+        const Piece condition = predicate(*term, rules);
+        conditions.push_back(compose(QStringLiteral("({0})"), { &condition }, ValueType::Boolean));
+    }
+    const Piece condition = join(conditions, QStringLiteral(" AND "));
+    Piece keys;
+    if (m_dialect == SqlDialect::SQLite) {
+        keys = compose(QStringLiteral("SELECT %1 AS id FROM ({0}) found CROSS JOIN {1} ON {2}").arg(key),
+            { &heads, &from, &condition }, ValueType::Null);
+    } else {
+        keys = compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS id FROM {1} "
+                                      "WHERE {2} ORDER BY %1 DESC%2) held")
+                           .arg(key, limitClause(first, 0)),
+            { &heads, &from, &condition }, ValueType::Null);
+    }
+    keys.sql = QStringLiteral("SELECT id FROM (%1) newest").arg(keys.sql);
+    if (!found->others.likes.empty()) {
+        const Piece others = keywordKeys(found->others, rules, from, key, true, std::nullopt, first);
+        keys = compose(QStringLiteral("{0} UNION {1}"), { &keys, &others }, ValueType::Null);
+    }
+    return keys;
+}
+
+std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, const Scope::Entry &view,
+    const ExpressionRules &rules, const Piece &from, const QString &key)
+{
+    const std::optional<KeptKeyword> keyword = keptKeyword(search, view, rules, false);
+    if (!keyword)
+        return std::nullopt;
+    const RelationInfo::KeptCount *kept = keyword->kept;
+    const RelationInfo *keyTable = keyword->keyTable;
+    const KeywordSearch &held = keyword->held;
+    const KeywordSearch &others = keyword->others;
     std::vector<Piece> plain;
     const std::vector<KeyedLookup> lookups = keyedLookups(held, rules, plain);
     const QString perKey = kept->perKey.arg(QStringLiteral("looked"));

@@ -468,6 +468,22 @@ private:
     // those likes do not.
     std::optional<Piece> keptKeywordCount(const KeywordSearch &search, const Scope::Entry &view,
         const ExpressionRules &rules, const Piece &from, const QString &key);
+    // Of a keyword whose other terms are the condition of a kept count per row of a table that some of the likes
+    // find (with `perKey`, or with `newestPerKey` where `newest`): the count, the table, and the likes apart.
+    struct KeptKeyword
+    {
+        const RelationInfo::KeptCount *kept;
+        const RelationInfo *keyTable;
+        KeywordSearch held; // the likes that find rows of keyTable
+        KeywordSearch others;
+    };
+    std::optional<KeptKeyword> keptKeyword(
+        const KeywordSearch &search, const Scope::Entry &view, const ExpressionRules &rules, bool newest);
+    // The keys (as "id") of the first `first` rows of the view in the key's descending order that such a keyword
+    // finds, where the table keeps the newest of its rows (RelationInfo::KeptCount::newestPerKey): read from the first
+    // `first` rows of the table found by their newest, and the rows the other likes find.
+    std::optional<Piece> newestKeywordKeys(const KeywordSearch &search, const Scope::Entry &view,
+        const ExpressionRules &rules, const Piece &from, const QString &key, long long first);
 };
 
 } // namespace SqlFragment

@@ -394,7 +394,8 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
         relation.keptCounts.append(
             { QString::fromUtf8(kept.condition), kept.column ? QString::fromUtf8(kept.column) : QString(),
                 QString::fromUtf8(kept.count), kept.keyTable ? QString::fromUtf8(kept.keyTable) : QString(),
-                kept.perKey ? QString::fromUtf8(kept.perKey) : QString() });
+                kept.perKey ? QString::fromUtf8(kept.perKey) : QString(),
+                kept.newestPerKey ? QString::fromUtf8(kept.newestPerKey) : QString() });
     if (view.someRowsOf) {
         const RelationInfo *table = catalog.relation(QLatin1String(view.someRowsOf));
         // A fault of the declarations, met on the first start.

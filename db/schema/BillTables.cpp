@@ -373,14 +373,19 @@ std::vector<Table> billTables()
                                          { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
                                          { "referbillid", Integer, "NOT NULL DEFAULT 0" }, { "referbillcode", Text },
                                          totalQty, totalAmt,
-                                         // Its lines, kept by the database (inoutLineTriggers).
+                                         // Its lines and its newest line, kept by the database (inoutLineTriggers).
                                          { .name = "linecount",
                                              .kind = Integer,
                                              .constraint = "NOT NULL DEFAULT 0",
                                              .filledWith = VELTRA_INOUT_LINES("st_inout.inoutid"),
+                                             .filledWhere = "inoutid IN (SELECT d.inoutid FROM st_inoutdetail d)" },
+                                         { .name = "newestline",
+                                             .kind = Integer,
+                                             .constraint = "NOT NULL DEFAULT 0",
+                                             .filledWith = VELTRA_NEWEST_INOUT_LINE("st_inout.inoutid"),
                                              .filledWhere = "inoutid IN (SELECT d.inoutid FROM st_inoutdetail d)" } }),
                          { { "referbilltype, referbillid" } }),
-            {}, { u"linecount"_s }),
+            {}, { u"linecount"_s, u"newestline"_s }),
         searchedLines(
             withIndexes(goodsLines("st_inoutdetail", "inoutdetailid", "inoutid", stockLine({ { "storeid", Integer } })),
                 { { .columns = "goodsid, inoutdetailid", .postgresOnly = true } }),
@@ -407,14 +412,21 @@ std::vector<Table> billTables()
         goodsLines("st_wastemanagedetail", "wastemanagedetailid", "wastemanageid", stockLine()),
         searchedHead(billHead("st_shortstock", "shortstockid",
                          { { "billtype", Integer, "NOT NULL DEFAULT 0" },
-                             // Its lines not yet all quoted, kept by the database (shortageOpenLineTriggers).
+                             // Its lines not yet all quoted and the newest of them, kept by the database
+                             // (shortageOpenLineTriggers).
                              { .name = "openlines",
                                  .kind = Integer,
                                  .constraint = "NOT NULL DEFAULT 0",
                                  .filledWith = VELTRA_OPEN_SHORTAGE_LINES("st_shortstock.shortstockid"),
                                  .filledWhere = "shortstockid IN (SELECT d.shortstockid FROM st_shortstockdetail d "
+                                                "WHERE d.qty > d.referqty)" },
+                             { .name = "newestopenline",
+                                 .kind = Integer,
+                                 .constraint = "NOT NULL DEFAULT 0",
+                                 .filledWith = VELTRA_NEWEST_OPEN_SHORTAGE_LINE("st_shortstock.shortstockid"),
+                                 .filledWhere = "shortstockid IN (SELECT d.shortstockid FROM st_shortstockdetail d "
                                                 "WHERE d.qty > d.referqty)" } }),
-            { "salesmanid" }, { u"openlines"_s }),
+            { "salesmanid" }, { u"openlines"_s, u"newestopenline"_s }),
         keptBy(withIndexes(billLines("st_shortstockdetail", "shortstockdetailid", "shortstockid",
                                { { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
                                    { "referqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } }),

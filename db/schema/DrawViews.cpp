@@ -73,19 +73,21 @@ const LineCounts inoutLineCounts { "st_inoutdetail", "inoutdetailid", "inoutid",
 
 QStringList inoutLineTriggers(SqlDialect dialect)
 {
-    return keptHeadLinesTriggers({ .heads = "st_inout",
-                                     .key = "inoutid",
-                                     .lines = "st_inoutdetail",
-                                     .lineColumns = "inoutid",
-                                     .column = "linecount",
-                                     .counted = VELTRA_INOUT_LINES("%1"),
-                                     .purpose = "lines" },
+    return keptHeadLinesTriggers(
+        { .heads = "st_inout",
+            .key = "inoutid",
+            .lines = "st_inoutdetail",
+            .lineColumns = "inoutid, inoutdetailid",
+            .columns = { { "linecount", VELTRA_INOUT_LINES("%1") }, { "newestline", VELTRA_NEWEST_INOUT_LINE("%1") } },
+            .purpose = "lines" },
         dialect);
 }
 
-// What a bill adds to the picker's lines of one direction: its lines, where it is audited and of that direction.
-#define VELTRA_INOUT_PICKED_LINES(bill, direction)                                                                     \
-    "CASE WHEN " bill ".billstate = 1 AND " bill ".billtype = " direction " THEN " bill ".linecount ELSE 0 END"
+// What a bill holds of the picker's lines of one direction, where it is audited and of that direction: its count of
+// lines or its newest line (`kept`).
+#define VELTRA_INOUT_PICKED(bill, direction, kept)                                                                     \
+    "CASE WHEN " bill ".billstate = 1 AND " bill ".billtype = " direction " THEN " bill "." kept " ELSE 0 END"
+#define VELTRA_INOUT_PICKED_LINES(bill, direction) VELTRA_INOUT_PICKED(bill, direction, "linecount")
 
 std::vector<View> drawViews()
 {
@@ -196,7 +198,7 @@ std::vector<View> drawViews()
             VELTRA_INOUT_LINES_SELECT("+h.billstate = 1"), {}, {}, nullptr, "st_inoutdetail", nullptr, &inoutLineCounts,
             {},
             // Each direction's lines, counted from the kept counts; so too the lines of one bill, and of the bills
-            // a keyword finds.
+            // a keyword finds, whose first page reads the bills with the newest lines alone.
             { { "billtype=0", nullptr, VELTRA_KEPT_LINE_COUNT("inout_in") },
                 { "billtype=1", nullptr, VELTRA_KEPT_LINE_COUNT("inout_out") },
                 { .condition = "billtype=0",
@@ -204,15 +206,18 @@ std::vector<View> drawViews()
                     .count = "SELECT COALESCE(sum(" VELTRA_INOUT_PICKED_LINES("k", "0") "), 0) FROM st_inout k WHERE "
                                                                                         "k.inoutid = ?",
                     .keyTable = "st_inout",
-                    .perKey = VELTRA_INOUT_PICKED_LINES("%1", "0") },
+                    .perKey = VELTRA_INOUT_PICKED_LINES("%1", "0"),
+                    .newestPerKey = VELTRA_INOUT_PICKED("%1", "0", "newestline") },
                 { .condition = "billtype=1",
                     .column = "inoutid",
                     .count = "SELECT COALESCE(sum(" VELTRA_INOUT_PICKED_LINES("k", "1") "), 0) FROM st_inout k WHERE "
                                                                                         "k.inoutid = ?",
                     .keyTable = "st_inout",
-                    .perKey = VELTRA_INOUT_PICKED_LINES("%1", "1") } } },
+                    .perKey = VELTRA_INOUT_PICKED_LINES("%1", "1"),
+                    .newestPerKey = VELTRA_INOUT_PICKED("%1", "1", "newestline") } } },
     };
 }
 
 #undef VELTRA_INOUT_PICKED_LINES
+#undef VELTRA_INOUT_PICKED
 } // namespace SchemaDeclaration

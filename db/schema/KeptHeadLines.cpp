@@ -9,18 +9,31 @@ QStringList keptHeadLinesTriggers(const KeptHeadLines &kept, SqlDialect dialect)
 {
     const QString heads = QLatin1String(kept.heads);
     const QString key = QLatin1String(kept.key);
-    const QString column = QLatin1String(kept.column);
-    const QString counted = QLatin1String(kept.counted);
     const auto countedAgain = [&](const QString &rows) {
-        // PostgreSQL counts only the heads written, from them.
-        if (dialect == SqlDialect::PostgreSQL) {
-            return u"UPDATE %1 SET %2 = t.lines FROM (SELECT c.%3, %4 AS lines FROM (SELECT DISTINCT x.%3 FROM %5 x) "
-                   "c) t WHERE %1.%3 = t.%3 AND %1.%2 IS DISTINCT FROM t.lines"_s.arg(
-                       heads, column, key, counted.arg(u"c."_s + key), rows);
+        QStringList set;
+        QStringList values;
+        QStringList differ;
+        for (qsizetype i = 0; i < qsizetype(kept.columns.size()); ++i) {
+            const QString column = QLatin1String(kept.columns[size_t(i)].first);
+            const QString counted = QLatin1String(kept.columns[size_t(i)].second);
+            // PostgreSQL counts only the heads written, from them.
+            if (dialect == SqlDialect::PostgreSQL) {
+                set.append(u"%1 = t.v%2"_s.arg(column).arg(i));
+                values.append(u"%1 AS v%2"_s.arg(counted.arg(u"c."_s + key)).arg(i));
+                differ.append(u"%1.%2 IS DISTINCT FROM t.v%3"_s.arg(heads, column).arg(i));
+            } else {
+                const QString own = counted.arg(heads + u'.' + key);
+                set.append(u"%1 = %2"_s.arg(column, own));
+                differ.append(u"%1 IS NOT %2"_s.arg(column, own));
+            }
         }
-        const QString own = counted.arg(heads + u'.' + key);
-        return u"UPDATE %1 SET %2 = %3 WHERE %4 IN (SELECT x.%4 FROM %5 x) AND %2 IS NOT %3"_s.arg(
-            heads, column, own, key, rows);
+        if (dialect == SqlDialect::PostgreSQL) {
+            return u"UPDATE %1 SET %2 FROM (SELECT c.%3, %4 FROM (SELECT DISTINCT x.%3 FROM %5 x) c) t WHERE %1.%3 = "
+                   "t.%3 AND (%6)"_s.arg(
+                       heads, set.join(u", "_s), key, values.join(u", "_s), rows, differ.join(u" OR "_s));
+        }
+        return u"UPDATE %1 SET %2 WHERE %3 IN (SELECT x.%3 FROM %4 x) AND (%5)"_s.arg(
+            heads, set.join(u", "_s), key, rows, differ.join(u" OR "_s));
     };
     const QString purpose = QLatin1String(kept.purpose);
     QStringList triggers = SchemaDdl::rowWriteTriggers(

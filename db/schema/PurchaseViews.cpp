@@ -328,25 +328,25 @@ View quotedPurchaseLinesView()
 // only where its count changed.
 QStringList purchaseLinesNotArrivedTriggers(SqlDialect dialect)
 {
-    return keptHeadLinesTriggers({ .heads = "pp_order",
-                                     .key = "orderid",
-                                     .lines = "pp_orderdetail",
-                                     .lineColumns = "orderid, notqty, useflag",
-                                     .column = "notarrivedlines",
-                                     .counted = VELTRA_LINES_NOT_ARRIVED("pp_orderdetail", "%1"),
-                                     .purpose = "notarrived" },
+    return keptHeadLinesTriggers(
+        { .heads = "pp_order",
+            .key = "orderid",
+            .lines = "pp_orderdetail",
+            .lineColumns = "orderid, notqty, useflag",
+            .columns = { { "notarrivedlines", VELTRA_LINES_NOT_ARRIVED("pp_orderdetail", "%1") } },
+            .purpose = "notarrived" },
         dialect);
 }
 
 QStringList salesLinesNotArrivedTriggers(SqlDialect dialect)
 {
-    return keptHeadLinesTriggers({ .heads = "ss_order",
-                                     .key = "orderid",
-                                     .lines = "ss_orderdetail",
-                                     .lineColumns = "orderid, notqty, useflag",
-                                     .column = "notarrivedlines",
-                                     .counted = VELTRA_LINES_NOT_ARRIVED("ss_orderdetail", "%1"),
-                                     .purpose = "notarrived" },
+    return keptHeadLinesTriggers(
+        { .heads = "ss_order",
+            .key = "orderid",
+            .lines = "ss_orderdetail",
+            .lineColumns = "orderid, notqty, useflag",
+            .columns = { { "notarrivedlines", VELTRA_LINES_NOT_ARRIVED("ss_orderdetail", "%1") } },
+            .purpose = "notarrived" },
         dialect);
 }
 

@@ -221,6 +221,9 @@ struct View
     // A count with `column` may also say how many of its rows each row of the table that `column` names holds:
     // `perKey`, an expression of such a row of `keyTable` (its alias "%1"). A keyword count whose other terms are
     // the condition then sums it over the rows of `keyTable` that the keyword finds, instead of reading their rows.
+    // It may say too which of those rows is the newest (the greatest key) of each row of `keyTable`: `newestPerKey`,
+    // an expression of such a row (its alias "%1"), 0 where it holds none. The first page of such a keyword in the
+    // key's descending order then reads the rows of the rows of `keyTable` with the newest of them alone.
     struct KeptCount
     {
         const char *condition;
@@ -228,6 +231,7 @@ struct View
         const char *count;
         const char *keyTable = nullptr;
         const char *perKey = nullptr;
+        const char *newestPerKey = nullptr;
     };
     std::vector<KeptCount> keptCounts = {};
     // Of a view that is a union of views (unionOf), its columns that together name one of its rows

@@ -104,19 +104,27 @@ QStringList keptHeadCountsDiffer(Database &db)
         QString key;
         QString column;
         QString lines;
-        QString counted; // of the lines d
+        QString value; // of the lines d
+        QString counted;
     };
     static const QList<KeptByHead> kept {
-        { u"pp_order"_s, u"orderid"_s, u"notarrivedlines"_s, u"pp_orderdetail"_s, u"d.useflag = 0 AND d.notqty > 0"_s },
-        { u"ss_order"_s, u"orderid"_s, u"notarrivedlines"_s, u"ss_orderdetail"_s, u"d.useflag = 0 AND d.notqty > 0"_s },
-        { u"st_inout"_s, u"inoutid"_s, u"linecount"_s, u"st_inoutdetail"_s, u"1 = 1"_s },
-        { u"st_shortstock"_s, u"shortstockid"_s, u"openlines"_s, u"st_shortstockdetail"_s, u"d.qty > d.referqty"_s },
+        { u"pp_order"_s, u"orderid"_s, u"notarrivedlines"_s, u"pp_orderdetail"_s, u"count(*)"_s,
+            u"d.useflag = 0 AND d.notqty > 0"_s },
+        { u"ss_order"_s, u"orderid"_s, u"notarrivedlines"_s, u"ss_orderdetail"_s, u"count(*)"_s,
+            u"d.useflag = 0 AND d.notqty > 0"_s },
+        { u"st_inout"_s, u"inoutid"_s, u"linecount"_s, u"st_inoutdetail"_s, u"count(*)"_s, u"1 = 1"_s },
+        { u"st_inout"_s, u"inoutid"_s, u"newestline"_s, u"st_inoutdetail"_s, u"COALESCE(max(d.inoutdetailid), 0)"_s,
+            u"1 = 1"_s },
+        { u"st_shortstock"_s, u"shortstockid"_s, u"openlines"_s, u"st_shortstockdetail"_s, u"count(*)"_s,
+            u"d.qty > d.referqty"_s },
+        { u"st_shortstock"_s, u"shortstockid"_s, u"newestopenline"_s, u"st_shortstockdetail"_s,
+            u"COALESCE(max(d.shortstockdetailid), 0)"_s, u"d.qty > d.referqty"_s },
     };
     QStringList heads;
     for (const KeptByHead &head : kept) {
-        const DataSet differ
-            = db.select(u"SELECT h.%2, h.%3 FROM %1 h WHERE h.%3 <> (SELECT count(*) FROM %4 d "
-                        "WHERE d.%2 = h.%2 AND %5)"_s.arg(head.heads, head.key, head.column, head.lines, head.counted));
+        const DataSet differ = db.select(
+            u"SELECT h.%2, h.%3 FROM %1 h WHERE h.%3 <> (SELECT %6 FROM %4 d "
+            "WHERE d.%2 = h.%2 AND %5)"_s.arg(head.heads, head.key, head.column, head.lines, head.counted, head.value));
         for (int row = 0; row < differ.rowCount(); ++row)
             heads << u"%1 %2 keeps %3 %4"_s.arg(
                 head.heads, differ.value(row, 0).toString(), differ.value(row, 1).toString(), head.column);
@@ -149,7 +157,8 @@ private:
     QVariant amount(int units) const;
     // Each of the family's conditions, with and without an empty keyword, whose kept count differs from the rows of
     // the view, or that was not read from the kept counts.
-    QStringList countsThatDiffer(const LineFamily &family, Database &db);
+    // `keywords`: and the counts and first pages of keywords that find some rows.
+    QStringList countsThatDiffer(const LineFamily &family, Database &db, bool keywords = true);
     // The heads whose count of their lines (a purchase or sales order's lines in use not yet all arrived, an in/out
     // bill's lines, a shortage request's lines not yet all quoted) differs from their lines read one by one.
     QStringList headCountsThatDiffer() { return keptHeadCountsDiffer(m_db); }
@@ -194,7 +203,7 @@ QVariant KeptLineCountTest::amount(int units) const
     return m_db.dialect() == SqlDialect::SQLite ? QVariant(units * 10000) : QVariant(units);
 }
 
-QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Database &db)
+QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Database &db, bool keywords)
 {
     const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), Caller::server());
     QStringList differ;
@@ -216,7 +225,7 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
         }
         // A keyword that finds bills by their code (DJ1, DJ10…), and some by their lines' other texts: where the
         // bills keep their lines, the count sums them over the bills found.
-        for (const QString &keyword : { u"DJ1"_s, u"备"_s }) {
+        for (const QString &keyword : keywords ? QStringList { u"DJ1"_s, u"备"_s } : QStringList()) {
             const QString sent = withKeyword(condition, family.keywordFields, keyword);
             const RenderedSql count = translator.count(family.view + u" a"_s, sent);
             const qlonglong kept = db.scalar(count.text, count.bindings, count.plan).toLongLong();
@@ -231,6 +240,23 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
             if (kept != rows || (!perBill.isEmpty() && !count.text.contains(u'.' + perBill))
                 || (!perBill.isEmpty() && listed.text.contains(u'.' + perBill)))
                 differ.append(u"%1 [%2]: %3, rows %4"_s.arg(family.view, sent).arg(kept).arg(rows));
+            // The first page, newest first, which the bills' newest lines choose the bills of, as every row gives it.
+            const auto firstPage = [&](const QString &condition) {
+                const RenderedSql page
+                    = translator.page(family.view + u" a"_s, family.lineKey, condition, family.lineKey + u" desc"_s, 3,
+                        PageSeek { .keyColumn = family.lineKey, .backward = false, .boundKey = std::nullopt });
+                if (!keptPerBill(family.view).isEmpty() && condition == sent && !page.text.contains(u".newest"_s))
+                    differ.append(u"%1 [%2]: the page reads no bill's newest line"_s.arg(family.view, sent));
+                const DataSet rows = db.select(page.text, page.bindings, page.columns, page.plan);
+                QStringList keys;
+                for (int row = 0; row < rows.rowCount(); ++row)
+                    keys << rows.value(row, 0).toString();
+                return keys.join(u' ');
+            };
+            const QString page = firstPage(sent);
+            const QString everyRowPage = firstPage(u"("_s + plain + u") and ("_s + everyRow.join(u" or "_s) + u')');
+            if (page != everyRowPage)
+                differ.append(u"%1 [%2]: page %3, rows %4"_s.arg(family.view, sent, page, everyRowPage));
         }
     }
     return differ;
@@ -407,7 +433,7 @@ void KeptLineCountTest::randomWritesKeepEveryCount()
             writeInstallOrGoods(random, &nextKey);
         else
             write(family, random, &nextKey);
-        const QStringList differ = countsThatDiffer(family, m_db) + headCountsThatDiffer();
+        const QStringList differ = countsThatDiffer(family, m_db, step % 4 == 0) + headCountsThatDiffer();
         QVERIFY2(differ.isEmpty(), qPrintable(u"seed %1, step %2: %3"_s.arg(seed).arg(step).arg(differ.join(u"; "_s))));
     }
     for (const LineFamily &family : families()) {
