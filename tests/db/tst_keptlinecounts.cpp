@@ -241,10 +241,10 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
                 || (!perBill.isEmpty() && listed.text.contains(u'.' + perBill)))
                 differ.append(u"%1 [%2]: %3, rows %4"_s.arg(family.view, sent).arg(kept).arg(rows));
             // The first page, newest first, which the bills' newest lines choose the bills of, as every row gives it.
-            const auto firstPage = [&](const QString &condition) {
+            const auto firstPage = [&](const QString &condition, int size) {
                 const RenderedSql page
-                    = translator.page(family.view + u" a"_s, family.lineKey, condition, family.lineKey + u" desc"_s, 3,
-                        PageSeek { .keyColumn = family.lineKey, .backward = false, .boundKey = std::nullopt });
+                    = translator.page(family.view + u" a"_s, family.lineKey, condition, family.lineKey + u" desc"_s,
+                        size, PageSeek { .keyColumn = family.lineKey, .backward = false, .boundKey = std::nullopt });
                 if (!keptPerBill(family.view).isEmpty() && condition == sent && !page.text.contains(u".newest"_s))
                     differ.append(u"%1 [%2]: the page reads no bill's newest line"_s.arg(family.view, sent));
                 const DataSet rows = db.select(page.text, page.bindings, page.columns, page.plan);
@@ -253,10 +253,13 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
                     keys << rows.value(row, 0).toString();
                 return keys.join(u' ');
             };
-            const QString page = firstPage(sent);
-            const QString everyRowPage = firstPage(u"("_s + plain + u") and ("_s + everyRow.join(u" or "_s) + u')');
-            if (page != everyRowPage)
-                differ.append(u"%1 [%2]: page %3, rows %4"_s.arg(family.view, sent, page, everyRowPage));
+            for (const int size : { 1, 3 }) {
+                const QString page = firstPage(sent, size);
+                const QString everyRowPage
+                    = firstPage(u"("_s + plain + u") and ("_s + everyRow.join(u" or "_s) + u')', size);
+                if (page != everyRowPage)
+                    differ.append(u"%1 [%2]: page %3, rows %4"_s.arg(family.view, sent, page, everyRowPage));
+            }
         }
     }
     return differ;
