@@ -3410,13 +3410,15 @@ bool Renderer::keyedLikes(
 }
 
 Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from,
-    const QString &key, bool descending, std::optional<int> after, long long first)
+    const QString &key, bool descending, std::optional<int> after, long long first, const Piece *excluded)
 {
     std::vector<Piece> terms;
     for (const Node *term : search.rest) {
         const Piece condition = predicate(*term, rules);
         terms.push_back(compose(QStringLiteral("({0})"), { &condition }, ValueType::Boolean));
     }
+    if (excluded)
+        terms.push_back(compose(QStringLiteral("NOT COALESCE(({0}), false)"), { excluded }, ValueType::Boolean));
     if (after) {
         Piece bound;
         bound.sql = QStringLiteral("%1 %2 ?").arg(key, descending ? u"<" : u">");
@@ -3672,16 +3674,19 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
             { &found }, ValueType::Null);
     }
     if (!others.likes.empty()) {
-        // The rows the other likes find, but for those the likes above found too.
+        // The rows the other likes find, but for those the likes above found too: tested on each row as it is read,
+        // where an index of the likes would read every row that a short or common text is held by.
+        const SearchCandidates candidates = m_searchCandidates;
+        m_searchCandidates = SearchCandidates::None;
+        m_rowTests = true;
         std::vector<Piece> tests;
         for (const Node *like : held.likes)
             tests.push_back(predicate(*like, rules));
+        m_rowTests = false;
+        m_searchCandidates = candidates;
         const Piece test = join(tests, QStringLiteral(" OR "));
-        const Piece rows = keywordKeys(others, rules, from, key, false, std::nullopt, -1);
-        const Piece rest = compose(QStringLiteral("(SELECT count(*) FROM ({0}) other WHERE NOT EXISTS (SELECT 1 "
-                                                  "FROM {1} WHERE %1 = other.id AND ({2})))")
-                                       .arg(key),
-            { &rows, &from, &test }, ValueType::Null);
+        const Piece rows = keywordKeys(others, rules, from, key, false, std::nullopt, -1, &test);
+        const Piece rest = compose(QStringLiteral("(SELECT count(*) FROM ({0}) other)"), { &rows }, ValueType::Null);
         counted = compose(QStringLiteral("{0} + {1}"), { &counted, &rest }, ValueType::Null);
     }
     counted.sql.prepend(QStringLiteral("SELECT "));

@@ -343,9 +343,10 @@ private:
     bool keyedLikes(
         const Node &node, const Scope::Entry &view, const ExpressionRules &rules, std::vector<const Node *> &likes);
     // The keys (as "id") of the view's rows that the search finds with its other terms, like by like, merged without
-    // repeats: of each like its keys beyond `after`, the first `first` of them (every one: -1) in the key's order.
+    // repeats: of each like its keys beyond `after`, the first `first` of them (every one: -1) in the key's order;
+    // none of the rows that `excluded` (if any) holds for.
     Piece keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from, const QString &key,
-        bool descending, std::optional<int> after, long long first);
+        bool descending, std::optional<int> after, long long first, const Piece *excluded = nullptr);
     // How a keyword's page or count of a view of some rows of one table read through keywordKeys() is planned.
     Database::Plan keywordPlan(const KeywordSearch &search) const;
     // The keys (as "id") of the rows among the first `walkedRows` of `from` in the key's order (beyond `after`) that
