@@ -3686,8 +3686,11 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
         m_searchCandidates = candidates;
         const Piece test = join(tests, QStringLiteral(" OR "));
         const Piece rows = keywordKeys(others, rules, from, key, false, std::nullopt, -1, &test);
-        const Piece rest = compose(QStringLiteral("(SELECT count(*) FROM ({0}) other)"), { &rows }, ValueType::Null);
-        counted = compose(QStringLiteral("{0} + {1}"), { &counted, &rest }, ValueType::Null);
+        // Where the likes above find no row, none is tested.
+        const Piece all = keywordKeys(others, rules, from, key, false, std::nullopt, -1);
+        return compose(QStringLiteral("SELECT kept.n + CASE WHEN kept.n = 0 THEN (SELECT count(*) FROM ({2}) other) "
+                                      "ELSE (SELECT count(*) FROM ({1}) other) END FROM (SELECT {0} AS n) kept"),
+            { &counted, &rows, &all }, ValueType::Null);
     }
     counted.sql.prepend(QStringLiteral("SELECT "));
     return counted;

@@ -223,9 +223,10 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
             if (kept != rows || !count.text.contains(u"xt_linecount"_s) || listed.text.contains(u"xt_linecount"_s))
                 differ.append(u"%1 [%2]: %3, rows %4"_s.arg(family.view, sent).arg(kept).arg(rows));
         }
-        // A keyword that finds bills by their code (DJ1, DJ10…), and some by their lines' other texts: where the
-        // bills keep their lines, the count sums them over the bills found.
-        for (const QString &keyword : keywords ? QStringList { u"DJ1"_s, u"备"_s } : QStringList()) {
+        // A keyword that finds bills by their code (DJ1, DJ10…), one that finds lines by their other texts alone, and
+        // one that finds both, some lines twice (the goods G1): where the bills keep their lines, the count sums them
+        // over the bills found.
+        for (const QString &keyword : keywords ? QStringList { u"DJ1"_s, u"备"_s, u"1"_s } : QStringList()) {
             const QString sent = withKeyword(condition, family.keywordFields, keyword);
             const RenderedSql count = translator.count(family.view + u" a"_s, sent);
             const qlonglong kept = db.scalar(count.text, count.bindings, count.plan).toLongLong();
