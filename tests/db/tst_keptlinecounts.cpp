@@ -240,7 +240,8 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
             const QString perBill = keptPerBill(family.view);
             if (kept != rows || (!perBill.isEmpty() && !count.text.contains(u'.' + perBill))
                 || (!perBill.isEmpty() && listed.text.contains(u'.' + perBill)))
-                differ.append(u"%1 [%2]: %3, rows %4"_s.arg(family.view, sent).arg(kept).arg(rows));
+                differ.append(
+                    u"%1 [%2]: %3, rows %4"_s.arg(family.view, sent, QString::number(kept), QString::number(rows)));
             // The first page, newest first, which the bills' newest lines choose the bills of, as every row gives it.
             const auto firstPage = [&](const QString &condition, int size) {
                 const RenderedSql page
