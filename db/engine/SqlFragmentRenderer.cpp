@@ -3589,6 +3589,18 @@ std::optional<Renderer::KeptKeyword> Renderer::keptKeyword(
     return found;
 }
 
+Piece Renderer::keptRowsFound(const std::vector<KeyedLookup> &lookups, const QString &keyOf)
+{
+    if (lookups.size() == 1)
+        return lookupMatch(lookups.front());
+    // A row that several likes find is read once.
+    std::vector<Piece> keys;
+    for (const KeyedLookup &lookup : lookups)
+        keys.push_back(keysFound(lookup));
+    const Piece found = join(keys, QStringLiteral(" UNION "));
+    return compose(QStringLiteral("%1 IN ({0})").arg(keyOf), { &found }, ValueType::Boolean);
+}
+
 std::optional<Piece> Renderer::newestKeywordKeys(const KeywordSearch &search, const Scope::Entry &view,
     const ExpressionRules &rules, const Piece &from, const QString &key, long long first)
 {
@@ -3603,20 +3615,10 @@ std::optional<Piece> Renderer::newestKeywordKeys(const KeywordSearch &search, co
     // The rows found whose newest rows of the view are the newest: each of the first `first` rows of the view belongs
     // to one of them, whose newest row is at least as new.
     const QString newestFirst = QStringLiteral(" AND (%1) > 0 ORDER BY %1 DESC").arg(newest) + limitClause(first, 0);
-    Piece heads;
-    if (lookups.size() == 1) {
-        const Piece matched = lookupMatch(lookups.front());
-        heads = compose(QStringLiteral("SELECT %1 AS id FROM %2 looked WHERE {0}").arg(keyOf, rows) + newestFirst,
+    const Piece matched = keptRowsFound(lookups, keyOf);
+    const Piece heads
+        = compose(QStringLiteral("SELECT %1 AS id FROM %2 looked WHERE {0}").arg(keyOf, rows) + newestFirst,
             { &matched }, ValueType::Null);
-    } else {
-        std::vector<Piece> keys;
-        for (const KeyedLookup &lookup : lookups)
-            keys.push_back(keysFound(lookup));
-        const Piece all = join(keys, QStringLiteral(" UNION "));
-        heads
-            = compose(QStringLiteral("SELECT %1 AS id FROM %2 looked WHERE %1 IN ({0})").arg(keyOf, rows) + newestFirst,
-                { &all }, ValueType::Null);
-    }
     std::vector<Piece> conditions { compose(
         QStringLiteral("{0} = found.id"), { &lookups.front().holder }, ValueType::Boolean) };
     for (const Node *term : search.rest) {
@@ -3656,23 +3658,11 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
     const std::vector<KeyedLookup> lookups = keyedLookups(held, rules, plain);
     const QString perKey = kept->perKey.arg(QStringLiteral("looked"));
     const QString keyOf = QStringLiteral("looked.") + identifier(keyTable->keyColumn);
-    Piece counted;
-    if (lookups.size() == 1) {
-        // The rows found are read once, each with what it keeps.
-        const Piece matched = lookupMatch(lookups.front());
-        counted = compose(QStringLiteral("(SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE {0})")
-                              .arg(perKey, identifier(keyTable->name)),
-            { &matched }, ValueType::Null);
-    } else {
-        // A row that several likes find is counted once.
-        std::vector<Piece> keys;
-        for (const KeyedLookup &lookup : lookups)
-            keys.push_back(keysFound(lookup));
-        const Piece found = join(keys, QStringLiteral(" UNION "));
-        counted = compose(QStringLiteral("(SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE %3 IN ({0}))")
-                              .arg(perKey, identifier(keyTable->name), keyOf),
-            { &found }, ValueType::Null);
-    }
+    // The rows found are read once, each with what it keeps.
+    const Piece matched = keptRowsFound(lookups, keyOf);
+    Piece counted = compose(QStringLiteral("(SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE {0})")
+                                .arg(perKey, identifier(keyTable->name)),
+        { &matched }, ValueType::Null);
     if (!others.likes.empty()) {
         // The rows the other likes find, but for those the likes above found too: tested on each row as it is read,
         // where an index of the likes would read every row that a short or common text is held by.

@@ -478,6 +478,8 @@ private:
         KeywordSearch held; // the likes that find rows of keyTable
         KeywordSearch others;
     };
+    // The condition on the rows "looked" of such a table (their key `keyOf`) that the lookups of its likes find.
+    Piece keptRowsFound(const std::vector<KeyedLookup> &lookups, const QString &keyOf);
     std::optional<KeptKeyword> keptKeyword(
         const KeywordSearch &search, const Scope::Entry &view, const ExpressionRules &rules, bool newest);
     // The keys (as "id") of the first `first` rows of the view in the key's descending order that such a keyword

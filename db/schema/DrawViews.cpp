@@ -88,6 +88,16 @@ QStringList inoutLineTriggers(SqlDialect dialect)
 #define VELTRA_INOUT_PICKED(bill, direction, kept)                                                                     \
     "CASE WHEN " bill ".billstate = 1 AND " bill ".billtype = " direction " THEN " bill "." kept " ELSE 0 END"
 #define VELTRA_INOUT_PICKED_LINES(bill, direction) VELTRA_INOUT_PICKED(bill, direction, "linecount")
+// The picker's lines of one direction counted by the bills that keep them.
+#define VELTRA_INOUT_KEPT_BY_BILL(direction)                                                                           \
+    View::KeptCount                                                                                                    \
+    {                                                                                                                  \
+        .condition = "billtype=" direction, .column = "inoutid",                                                       \
+        .count = "SELECT COALESCE(sum(" VELTRA_INOUT_PICKED_LINES("k", direction) "), 0) FROM st_inout k WHERE "       \
+                                                                                  "k.inoutid = ?",                     \
+        .keyTable = "st_inout", .perKey = VELTRA_INOUT_PICKED_LINES("%1", direction),                                  \
+        .newestPerKey = VELTRA_INOUT_PICKED("%1", direction, "newestline")                                             \
+    }
 
 std::vector<View> drawViews()
 {
@@ -200,24 +210,12 @@ std::vector<View> drawViews()
             // Each direction's lines, counted from the kept counts; so too the lines of one bill, and of the bills
             // a keyword finds, whose first page reads the bills with the newest lines alone.
             { { "billtype=0", nullptr, VELTRA_KEPT_LINE_COUNT("inout_in") },
-                { "billtype=1", nullptr, VELTRA_KEPT_LINE_COUNT("inout_out") },
-                { .condition = "billtype=0",
-                    .column = "inoutid",
-                    .count = "SELECT COALESCE(sum(" VELTRA_INOUT_PICKED_LINES("k", "0") "), 0) FROM st_inout k WHERE "
-                                                                                        "k.inoutid = ?",
-                    .keyTable = "st_inout",
-                    .perKey = VELTRA_INOUT_PICKED_LINES("%1", "0"),
-                    .newestPerKey = VELTRA_INOUT_PICKED("%1", "0", "newestline") },
-                { .condition = "billtype=1",
-                    .column = "inoutid",
-                    .count = "SELECT COALESCE(sum(" VELTRA_INOUT_PICKED_LINES("k", "1") "), 0) FROM st_inout k WHERE "
-                                                                                        "k.inoutid = ?",
-                    .keyTable = "st_inout",
-                    .perKey = VELTRA_INOUT_PICKED_LINES("%1", "1"),
-                    .newestPerKey = VELTRA_INOUT_PICKED("%1", "1", "newestline") } } },
+                { "billtype=1", nullptr, VELTRA_KEPT_LINE_COUNT("inout_out") }, VELTRA_INOUT_KEPT_BY_BILL("0"),
+                VELTRA_INOUT_KEPT_BY_BILL("1") } },
     };
 }
 
+#undef VELTRA_INOUT_KEPT_BY_BILL
 #undef VELTRA_INOUT_PICKED_LINES
 #undef VELTRA_INOUT_PICKED
 } // namespace SchemaDeclaration
