@@ -147,6 +147,8 @@ private Q_SLOTS:
     void ordersOfAnOlderSetCountTheirLinesNotArrived_data();
     void ordersOfAnOlderSetCountTheirLinesNotArrived();
     void salesOrdersKeepTheirLinesNotArrived();
+    void billsOfAnOlderSetKeepTheirLines_data();
+    void billsOfAnOlderSetKeepTheirLines();
     void writersOfOneCountNeverWait();
     void otherConditionsAreCountedRowByRow_data();
     void otherConditionsAreCountedRowByRow();
@@ -631,6 +633,60 @@ void KeptLineCountTest::ordersOfAnOlderSetCountTheirLinesNotArrived()
     QCOMPARE(m_db.scalar(u"SELECT notarrivedlines FROM %1 WHERE orderid = 9703"_s.arg(heads)).toInt(), 1);
     m_db.exec(u"DELETE FROM %1 WHERE orderid IN (9703, 9704)"_s.arg(lines));
     m_db.exec(u"DELETE FROM %1 WHERE orderid IN (9703, 9704)"_s.arg(heads));
+}
+
+// A set whose in/out bills or shortage requests do not yet keep their lines (their count and newest) gets them, as
+// the lines hold them, when its schema is brought up to date, and they are kept as before.
+void KeptLineCountTest::billsOfAnOlderSetKeepTheirLines_data()
+{
+    QTest::addColumn<QString>("heads");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("lineKey");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("in/out bills") << u"st_inout"_s << u"inoutid"_s << u"st_inoutdetail"_s << u"inoutdetailid"_s
+                                  << QStringList { u"linecount"_s, u"newestline"_s };
+    QTest::newRow("shortage requests") << u"st_shortstock"_s << u"shortstockid"_s << u"st_shortstockdetail"_s
+                                       << u"shortstockdetailid"_s
+                                       << QStringList { u"openlines"_s, u"newestopenline"_s };
+}
+
+void KeptLineCountTest::billsOfAnOlderSetKeepTheirLines()
+{
+    QFETCH(QString, heads);
+    QFETCH(QString, key);
+    QFETCH(QString, lines);
+    QFETCH(QString, lineKey);
+    QFETCH(QStringList, kept);
+    m_db.exec(u"INSERT INTO %1 (%2, billcode, billdate, billstate) VALUES (9803, 'JL9803', '2026-11-03', 1), "
+              "(9804, 'JL9804', '2026-11-03', 1)"_s.arg(heads, key));
+    m_db.exec(u"INSERT INTO %1 (%2, %3, qty) VALUES (9803, 9803, ?), (9804, 9803, ?), (9805, 9804, ?)"_s.arg(
+                  lines, lineKey, key),
+        { amount(2), amount(1), amount(3) });
+    if (m_db.dialect() == SqlDialect::SQLite) {
+        // SQLite takes a column out only where no trigger names it.
+        const DataSet triggers = m_db.select(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name IN "
+                                             "(?, ?) AND sql LIKE ?"_s,
+            { heads, lines, u"%"_s + kept.constLast() + u"%"_s });
+        for (int row = 0; row < triggers.rowCount(); ++row)
+            m_db.exec(u"DROP TRIGGER "_s + triggers.value(row, 0).toString());
+        for (const QString &column : kept)
+            m_db.exec(u"ALTER TABLE %1 DROP COLUMN %2"_s.arg(heads, column));
+    } else {
+        for (const QString &column : kept)
+            m_db.exec(u"ALTER TABLE %1 DROP COLUMN %2 CASCADE"_s.arg(heads, column));
+    }
+    AccountSchema::evolve(m_db);
+    QCOMPARE(headCountsThatDiffer(), QStringList());
+    QCOMPARE(m_db.scalar(u"SELECT %1 FROM %2 WHERE %3 = 9803"_s.arg(kept.constLast(), heads, key)).toInt(), 9804);
+    // The newest line deleted, and a line moved to the other bill.
+    m_db.exec(u"DELETE FROM %1 WHERE %2 = 9804"_s.arg(lines, lineKey));
+    m_db.exec(u"UPDATE %1 SET %2 = 9804 WHERE %3 = 9803"_s.arg(lines, key, lineKey));
+    QCOMPARE(headCountsThatDiffer(), QStringList());
+    QCOMPARE(m_db.scalar(u"SELECT %1 FROM %2 WHERE %3 = 9803"_s.arg(kept.constFirst(), heads, key)).toInt(), 0);
+    QCOMPARE(m_db.scalar(u"SELECT %1 FROM %2 WHERE %3 = 9804"_s.arg(kept.constLast(), heads, key)).toInt(), 9805);
+    m_db.exec(u"DELETE FROM %1 WHERE %2 IN (9803, 9804)"_s.arg(lines, key));
+    m_db.exec(u"DELETE FROM %1 WHERE %2 IN (9803, 9804)"_s.arg(heads, key));
 }
 
 // A sales order's count of its lines not yet arrived follows every write of its lines and of itself: lines saved
