@@ -326,29 +326,23 @@ View quotedPurchaseLinesView()
 // The lines written count the lines not yet arrived of their orders again (of the orders they were on and of those
 // they are on), and so does an order written over lines it left (deleted alone and made again); an order is written
 // only where its count changed.
+#define VELTRA_LINES_NOT_ARRIVED_KEPT(orders, details)                                                                 \
+    KeptHeadLines                                                                                                      \
+    {                                                                                                                  \
+        .heads = orders, .key = "orderid", .lines = details, .lineColumns = "orderid, notqty, useflag",                \
+        .columns = { { "notarrivedlines", VELTRA_LINES_NOT_ARRIVED(details, "%1") } }, .purpose = "notarrived"         \
+    }
+
 QStringList purchaseLinesNotArrivedTriggers(SqlDialect dialect)
 {
-    return keptHeadLinesTriggers(
-        { .heads = "pp_order",
-            .key = "orderid",
-            .lines = "pp_orderdetail",
-            .lineColumns = "orderid, notqty, useflag",
-            .columns = { { "notarrivedlines", VELTRA_LINES_NOT_ARRIVED("pp_orderdetail", "%1") } },
-            .purpose = "notarrived" },
-        dialect);
+    return keptHeadLinesTriggers(VELTRA_LINES_NOT_ARRIVED_KEPT("pp_order", "pp_orderdetail"), dialect);
 }
 
 QStringList salesLinesNotArrivedTriggers(SqlDialect dialect)
 {
-    return keptHeadLinesTriggers(
-        { .heads = "ss_order",
-            .key = "orderid",
-            .lines = "ss_orderdetail",
-            .lineColumns = "orderid, notqty, useflag",
-            .columns = { { "notarrivedlines", VELTRA_LINES_NOT_ARRIVED("ss_orderdetail", "%1") } },
-            .purpose = "notarrived" },
-        dialect);
+    return keptHeadLinesTriggers(VELTRA_LINES_NOT_ARRIVED_KEPT("ss_order", "ss_orderdetail"), dialect);
 }
+#undef VELTRA_LINES_NOT_ARRIVED_KEPT
 
 std::vector<View> purchaseViews()
 {
