@@ -223,7 +223,7 @@ struct View
     // the condition then sums it over the rows of `keyTable` that the keyword finds, instead of reading their rows.
     // It may say too which of those rows is the newest (the greatest key) of each row of `keyTable`: `newestPerKey`,
     // an expression of such a row (its alias "%1"), 0 where it holds none. The first page of such a keyword in the
-    // key's descending order then reads the rows of the rows of `keyTable` with the newest of them alone.
+    // key's descending order then reads only the view's rows of those rows of `keyTable` whose newest are newest.
     struct KeptCount
     {
         const char *condition;
