@@ -233,6 +233,7 @@ struct RelationInfo
         // Of a count with `column`: what each row of `keyTable` (alias "%1") holds of its rows (View::KeptCount).
         QString keyTable = {};
         QString perKey = {};
+        QString newestPerKey = {};
         // Of a count of kept lines (View::KeptCount::lines): a select of the keys of the rows it counts, under the
         // view's key column, on PostgreSQL and on SQLite; empty otherwise.
         QString rows = {};

@@ -739,7 +739,13 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             return std::nullopt;
         // The keys of a view of every row of one table come from the table where the condition allows.
         const long long first = effectiveLimit < 0 ? -1 : effectiveLimit + offset;
-        Piece keys = keywordKeys(*search, rules, keysSource ? *keysSource : fromPiece, key, descending, after, first);
+        // A keyword whose rows' bills keep their newest rows: the first rows are those of the bills with the newest.
+        const std::optional<Piece> newest = descending && !after && !keysSource
+            ? newestKeywordKeys(*search, *onlyTable, rules, fromPiece, key, first)
+            : std::nullopt;
+        Piece keys = newest
+            ? *newest
+            : keywordKeys(*search, rules, keysSource ? *keysSource : fromPiece, key, descending, after, first);
         // A keyword that most rows hold fills the page among the rows next to its start, each tested as it is read:
         // the keys of every row holding it are gathered only where the walk falls short.
         if (keysSource && first >= 0 && first <= walkedRows) {
@@ -3458,13 +3464,15 @@ bool Renderer::keyedLikes(
 }
 
 Piece Renderer::keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from,
-    const QString &key, bool descending, std::optional<int> after, long long first)
+    const QString &key, bool descending, std::optional<int> after, long long first, const Piece *excluded)
 {
     std::vector<Piece> terms;
     for (const Node *term : search.rest) {
         const Piece condition = predicate(*term, rules);
         terms.push_back(compose(QStringLiteral("({0})"), { &condition }, ValueType::Boolean));
     }
+    if (excluded)
+        terms.push_back(compose(QStringLiteral("NOT COALESCE(({0}), false)"), { excluded }, ValueType::Boolean));
     if (after) {
         Piece bound;
         bound.sql = QStringLiteral("%1 %2 ?").arg(key, descending ? u"<" : u">");
@@ -3579,8 +3587,8 @@ Piece Renderer::lookupMatch(const KeyedLookup &lookup)
     return matched;
 }
 
-std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, const Scope::Entry &view,
-    const ExpressionRules &rules, const Piece &from, const QString &key)
+std::optional<Renderer::KeptKeyword> Renderer::keptKeyword(
+    const KeywordSearch &search, const Scope::Entry &view, const ExpressionRules &rules, bool newest)
 {
     const RelationInfo &relation = *view.relation;
     if (m_access.readableRows(relation))
@@ -3613,7 +3621,8 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
     };
     const auto kept = std::find_if(
         relation.keptCounts.begin(), relation.keptCounts.end(), [&](const RelationInfo::KeptCount &count) {
-            return !count.perKey.isEmpty() && !count.condition.isEmpty() && sameTerms(count);
+            return !(newest ? count.newestPerKey : count.perKey).isEmpty() && !count.condition.isEmpty()
+                && sameTerms(count);
         });
     if (kept == relation.keptCounts.end())
         return std::nullopt;
@@ -3621,50 +3630,111 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
     if (!keyTable)
         return std::nullopt;
     // The likes whose keys are rows of the table that keeps the count, read from it; the others.
-    KeywordSearch held { {}, search.rest };
-    KeywordSearch others { {}, search.rest };
+    KeptKeyword found { &*kept, keyTable, { {}, search.rest }, { {}, search.rest } };
     for (const Node *like : search.likes) {
         std::vector<Piece> plain;
         const std::vector<KeyedLookup> lookup = keyedLookups({ { like }, {} }, rules, plain);
         const bool keeps = lookup.size() == 1 && lookup.front().via == kept->column
             && lookup.front().table == keyTable->name && lookup.front().values.sql.isEmpty();
-        (keeps ? held : others).likes.push_back(like);
+        (keeps ? found.held : found.others).likes.push_back(like);
     }
-    if (held.likes.empty())
+    if (found.held.likes.empty())
         return std::nullopt;
+    return found;
+}
+
+Piece Renderer::keptRowsFound(const std::vector<KeyedLookup> &lookups, const QString &keyOf)
+{
+    if (lookups.size() == 1)
+        return lookupMatch(lookups.front());
+    // A row that several likes find is read once.
+    std::vector<Piece> keys;
+    for (const KeyedLookup &lookup : lookups)
+        keys.push_back(keysFound(lookup));
+    const Piece found = join(keys, QStringLiteral(" UNION "));
+    return compose(QStringLiteral("%1 IN ({0})").arg(keyOf), { &found }, ValueType::Boolean);
+}
+
+std::optional<Piece> Renderer::newestKeywordKeys(const KeywordSearch &search, const Scope::Entry &view,
+    const ExpressionRules &rules, const Piece &from, const QString &key, long long first)
+{
+    const std::optional<KeptKeyword> found = keptKeyword(search, view, rules, true);
+    if (!found || first < 0)
+        return std::nullopt;
+    std::vector<Piece> plain;
+    const std::vector<KeyedLookup> lookups = keyedLookups(found->held, rules, plain);
+    const QString newest = found->kept->newestPerKey.arg(QStringLiteral("looked"));
+    const QString keyOf = QStringLiteral("looked.") + identifier(found->keyTable->keyColumn);
+    const QString rows = identifier(found->keyTable->name);
+    // The rows found whose newest rows of the view are the newest: each of the first `first` rows of the view belongs
+    // to one of them, whose newest row is at least as new.
+    const QString newestFirst = QStringLiteral(" AND (%1) > 0 ORDER BY %1 DESC").arg(newest) + limitClause(first, 0);
+    const Piece matched = keptRowsFound(lookups, keyOf);
+    const Piece heads
+        = compose(QStringLiteral("SELECT %1 AS id FROM %2 looked WHERE {0}").arg(keyOf, rows) + newestFirst,
+            { &matched }, ValueType::Null);
+    std::vector<Piece> conditions { compose(
+        QStringLiteral("{0} = found.id"), { &lookups.front().holder }, ValueType::Boolean) };
+    for (const Node *term : search.rest) {
+        const Piece condition = predicate(*term, rules);
+        conditions.push_back(compose(QStringLiteral("({0})"), { &condition }, ValueType::Boolean));
+    }
+    const Piece condition = join(conditions, QStringLiteral(" AND "));
+    Piece keys;
+    if (m_dialect == SqlDialect::SQLite) {
+        keys = compose(QStringLiteral("SELECT %1 AS id FROM ({0}) found CROSS JOIN {1} ON {2}").arg(key),
+            { &heads, &from, &condition }, ValueType::Null);
+    } else {
+        keys = compose(QStringLiteral("SELECT held.id FROM ({0}) found CROSS JOIN LATERAL (SELECT %1 AS id FROM {1} "
+                                      "WHERE {2} ORDER BY %1 DESC%2) held")
+                           .arg(key, limitClause(first, 0)),
+            { &heads, &from, &condition }, ValueType::Null);
+    }
+    keys.sql = QStringLiteral("SELECT id FROM (%1) newest").arg(keys.sql);
+    if (!found->others.likes.empty()) {
+        const Piece others = keywordKeys(found->others, rules, from, key, true, std::nullopt, first);
+        keys = compose(QStringLiteral("{0} UNION {1}"), { &keys, &others }, ValueType::Null);
+    }
+    return keys;
+}
+
+std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, const Scope::Entry &view,
+    const ExpressionRules &rules, const Piece &from, const QString &key)
+{
+    const std::optional<KeptKeyword> keyword = keptKeyword(search, view, rules, false);
+    if (!keyword)
+        return std::nullopt;
+    const RelationInfo::KeptCount *kept = keyword->kept;
+    const RelationInfo *keyTable = keyword->keyTable;
+    const KeywordSearch &held = keyword->held;
+    const KeywordSearch &others = keyword->others;
     std::vector<Piece> plain;
     const std::vector<KeyedLookup> lookups = keyedLookups(held, rules, plain);
     const QString perKey = kept->perKey.arg(QStringLiteral("looked"));
     const QString keyOf = QStringLiteral("looked.") + identifier(keyTable->keyColumn);
-    Piece counted;
-    if (lookups.size() == 1) {
-        // The rows found are read once, each with what it keeps.
-        const Piece matched = lookupMatch(lookups.front());
-        counted = compose(QStringLiteral("(SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE {0})")
-                              .arg(perKey, identifier(keyTable->name)),
-            { &matched }, ValueType::Null);
-    } else {
-        // A row that several likes find is counted once.
-        std::vector<Piece> keys;
-        for (const KeyedLookup &lookup : lookups)
-            keys.push_back(keysFound(lookup));
-        const Piece found = join(keys, QStringLiteral(" UNION "));
-        counted = compose(QStringLiteral("(SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE %3 IN ({0}))")
-                              .arg(perKey, identifier(keyTable->name), keyOf),
-            { &found }, ValueType::Null);
-    }
+    // The rows found are read once, each with what it keeps.
+    const Piece matched = keptRowsFound(lookups, keyOf);
+    Piece counted = compose(QStringLiteral("(SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE {0})")
+                                .arg(perKey, identifier(keyTable->name)),
+        { &matched }, ValueType::Null);
     if (!others.likes.empty()) {
-        // The rows the other likes find, but for those the likes above found too.
+        // The rows the other likes find, but for those the likes above found too: tested on each row as it is read,
+        // where an index of the likes would read every row that a short or common text is held by.
+        const SearchCandidates candidates = m_searchCandidates;
+        m_searchCandidates = SearchCandidates::None;
+        m_rowTests = true;
         std::vector<Piece> tests;
         for (const Node *like : held.likes)
             tests.push_back(predicate(*like, rules));
+        m_rowTests = false;
+        m_searchCandidates = candidates;
         const Piece test = join(tests, QStringLiteral(" OR "));
-        const Piece rows = keywordKeys(others, rules, from, key, false, std::nullopt, -1);
-        const Piece rest = compose(QStringLiteral("(SELECT count(*) FROM ({0}) other WHERE NOT EXISTS (SELECT 1 "
-                                                  "FROM {1} WHERE %1 = other.id AND ({2})))")
-                                       .arg(key),
-            { &rows, &from, &test }, ValueType::Null);
-        counted = compose(QStringLiteral("{0} + {1}"), { &counted, &rest }, ValueType::Null);
+        const Piece rows = keywordKeys(others, rules, from, key, false, std::nullopt, -1, &test);
+        // Where the likes above find no row, none is tested.
+        const Piece all = keywordKeys(others, rules, from, key, false, std::nullopt, -1);
+        return compose(QStringLiteral("SELECT kept.n + CASE WHEN kept.n = 0 THEN (SELECT count(*) FROM ({2}) other) "
+                                      "ELSE (SELECT count(*) FROM ({1}) other) END FROM (SELECT {0} AS n) kept"),
+            { &counted, &rows, &all }, ValueType::Null);
     }
     counted.sql.prepend(QStringLiteral("SELECT "));
     return counted;

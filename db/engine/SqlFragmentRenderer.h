@@ -358,9 +358,10 @@ private:
     bool keyedLikes(
         const Node &node, const Scope::Entry &view, const ExpressionRules &rules, std::vector<const Node *> &likes);
     // The keys (as "id") of the view's rows that the search finds with its other terms, like by like, merged without
-    // repeats: of each like its keys beyond `after`, the first `first` of them (every one: -1) in the key's order.
+    // repeats: of each like its keys beyond `after`, the first `first` of them (every one: -1) in the key's order;
+    // none of the rows that `excluded` (if any) holds for.
     Piece keywordKeys(const KeywordSearch &search, const ExpressionRules &rules, const Piece &from, const QString &key,
-        bool descending, std::optional<int> after, long long first);
+        bool descending, std::optional<int> after, long long first, const Piece *excluded = nullptr);
     // How a keyword's page or count of a view of some rows of one table read through keywordKeys() is planned.
     Database::Plan keywordPlan(const KeywordSearch &search) const;
     // The keys (as "id") of the rows among the first `walkedRows` of `from` in the key's order (beyond `after`) that
@@ -483,6 +484,24 @@ private:
     // those likes do not.
     std::optional<Piece> keptKeywordCount(const KeywordSearch &search, const Scope::Entry &view,
         const ExpressionRules &rules, const Piece &from, const QString &key);
+    // Of a keyword whose other terms are the condition of a kept count per row of a table that some of the likes
+    // find (with `perKey`, or with `newestPerKey` where `newest`): the count, the table, and the likes apart.
+    struct KeptKeyword
+    {
+        const RelationInfo::KeptCount *kept;
+        const RelationInfo *keyTable;
+        KeywordSearch held; // the likes that find rows of keyTable
+        KeywordSearch others;
+    };
+    // The condition on the rows "looked" of such a table (their key `keyOf`) that the lookups of its likes find.
+    Piece keptRowsFound(const std::vector<KeyedLookup> &lookups, const QString &keyOf);
+    std::optional<KeptKeyword> keptKeyword(
+        const KeywordSearch &search, const Scope::Entry &view, const ExpressionRules &rules, bool newest);
+    // The keys (as "id") of the first `first` rows of the view in the key's descending order that such a keyword
+    // finds, where the table keeps the newest of its rows (RelationInfo::KeptCount::newestPerKey): read from the first
+    // `first` rows of the table found by their newest, and the rows the other likes find.
+    std::optional<Piece> newestKeywordKeys(const KeywordSearch &search, const Scope::Entry &view,
+        const ExpressionRules &rules, const Piece &from, const QString &key, long long first);
 };
 
 } // namespace SqlFragment

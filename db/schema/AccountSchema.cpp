@@ -395,7 +395,8 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
         relation.keptCounts.append(
             { QString::fromUtf8(kept.condition), kept.column ? QString::fromUtf8(kept.column) : QString(),
                 QString::fromUtf8(kept.count), kept.keyTable ? QString::fromUtf8(kept.keyTable) : QString(),
-                kept.perKey ? QString::fromUtf8(kept.perKey) : QString() });
+                kept.perKey ? QString::fromUtf8(kept.perKey) : QString(),
+                kept.newestPerKey ? QString::fromUtf8(kept.newestPerKey) : QString() });
         if (!kept.lines)
             continue;
         const KeptLineCount *counted = nullptr;

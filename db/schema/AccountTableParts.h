@@ -86,10 +86,44 @@ QStringList openOrderLineTriggers(SqlDialect dialect);
 #define VELTRA_LINES_NOT_ARRIVED(lines, order)                                                                         \
     "(SELECT count(*) FROM " lines " d WHERE d.orderid = " order " AND d.useflag = 0 AND d.notqty > 0)"
 
+// What each head keeps of some of its lines in columns of its own: of each column, a select over the lines of the
+// head whose key "%1" stands for (a count of them, say). Written again for the heads of the lines written (of their
+// columns `lineColumns`, which the selects read) and for a head made again over the lines it left
+// (keptHeadLinesTriggers, triggers named after `purpose`); a head is written only where a column changed.
+struct KeptHeadLines
+{
+    const char *heads;
+    const char *key; // the heads' key, which the lines name under the same name
+    const char *lines;
+    const char *lineColumns; // comma-separated
+    std::vector<std::pair<const char *, const char *>> columns; // each column and its select
+    const char *purpose;
+};
+QStringList keptHeadLinesTriggers(const KeptHeadLines &kept, SqlDialect dialect);
+
 // The triggers that keep each purchase or sales order's count of them (pp_order.notarrivedlines,
 // ss_order.notarrivedlines) as its lines are written (PurchaseViews.cpp).
 QStringList purchaseLinesNotArrivedTriggers(SqlDialect dialect);
 QStringList salesLinesNotArrivedTriggers(SqlDialect dialect);
+
+// The lines of the in/out bill `bill` names: a count over them, which each bill keeps (st_inout.linecount), and the
+// triggers that keep it and the newest line as the lines are written (DrawViews.cpp).
+#define VELTRA_INOUT_LINES(bill) "(SELECT count(*) FROM st_inoutdetail d WHERE d.inoutid = " bill ")"
+// The key of its newest line (0: none), which each bill keeps too (st_inout.newestline).
+#define VELTRA_NEWEST_INOUT_LINE(bill)                                                                                 \
+    "(SELECT COALESCE(max(d.inoutdetailid), 0) FROM st_inoutdetail d WHERE d.inoutid = " bill ")"
+QStringList inoutLineTriggers(SqlDialect dialect);
+
+// The lines of the shortage request `request` names not yet all quoted: a count over them, which each request keeps
+// (st_shortstock.openlines), and the triggers that keep it and the newest such line as the lines are written
+// (ShortageViews.cpp).
+#define VELTRA_OPEN_SHORTAGE_LINES(request)                                                                            \
+    "(SELECT count(*) FROM st_shortstockdetail d WHERE d.shortstockid = " request " AND d.qty > d.referqty)"
+// The key of its newest such line (0: none), which each request keeps too (st_shortstock.newestopenline).
+#define VELTRA_NEWEST_OPEN_SHORTAGE_LINE(request)                                                                      \
+    "(SELECT COALESCE(max(d.shortstockdetailid), 0) FROM st_shortstockdetail d WHERE d.shortstockid = " request        \
+    " AND d.qty > d.referqty)"
+QStringList shortageOpenLineTriggers(SqlDialect dialect);
 
 // SystemTables.cpp
 std::vector<Table> settingTables();

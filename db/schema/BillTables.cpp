@@ -205,10 +205,15 @@ Table searchedHead(Table table, std::initializer_list<const char *> keys, const 
 }
 
 // `keeping`: the triggers by which the lines keep a column of their bills (Table::keepingTriggers).
-Table searchedLines(Table table, QStringList (*keeping)(SqlDialect) = nullptr)
+Table keptBy(Table table, QStringList (*keeping)(SqlDialect))
 {
     table.keepingTriggers = keeping;
-    return withSearches(std::move(table), { "remark" }, {});
+    return table;
+}
+
+Table searchedLines(Table table, QStringList (*keeping)(SqlDialect) = nullptr)
+{
+    return withSearches(keptBy(std::move(table), keeping), { "remark" }, {});
 }
 
 // The due-order reminders: the open orders (audited, not terminated) by their expected date, and the lines not yet
@@ -376,12 +381,24 @@ std::vector<Table> billTables()
                                      { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "inouttypeid", Integer },
                                          { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
                                          { "referbillid", Integer, "NOT NULL DEFAULT 0" }, { "referbillcode", Text },
-                                         totalQty, totalAmt }),
+                                         totalQty, totalAmt,
+                                         // Its lines and its newest line, kept by the database (inoutLineTriggers).
+                                         { .name = "linecount",
+                                             .kind = Integer,
+                                             .constraint = "NOT NULL DEFAULT 0",
+                                             .filledWith = VELTRA_INOUT_LINES("st_inout.inoutid"),
+                                             .filledWhere = "inoutid IN (SELECT d.inoutid FROM st_inoutdetail d)" },
+                                         { .name = "newestline",
+                                             .kind = Integer,
+                                             .constraint = "NOT NULL DEFAULT 0",
+                                             .filledWith = VELTRA_NEWEST_INOUT_LINE("st_inout.inoutid"),
+                                             .filledWhere = "inoutid IN (SELECT d.inoutid FROM st_inoutdetail d)" } }),
                          { { "referbilltype, referbillid" } }),
-            {}),
+            {}, { u"linecount"_s, u"newestline"_s }),
         searchedLines(
             withIndexes(goodsLines("st_inoutdetail", "inoutdetailid", "inoutid", stockLine({ { "storeid", Integer } })),
-                { { .columns = "goodsid, inoutdetailid", .postgresOnly = true } })),
+                { { .columns = "goodsid, inoutdetailid", .postgresOnly = true } }),
+            inoutLineTriggers),
         billHead("st_allot", "allotid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },
                 totalQty, totalAmt }),
@@ -402,12 +419,28 @@ std::vector<Table> billTables()
             { goodsAndBill("adjustid") }),
         billHead("st_wastemanage", "wastemanageid", { { "providerid", Integer }, { "storeid", Integer }, totalAmt }),
         goodsLines("st_wastemanagedetail", "wastemanagedetailid", "wastemanageid", stockLine()),
-        searchedHead(billHead("st_shortstock", "shortstockid", { { "billtype", Integer, "NOT NULL DEFAULT 0" } }),
-            { "salesmanid" }),
-        withIndexes(billLines("st_shortstockdetail", "shortstockdetailid", "shortstockid",
-                        { { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
-                            { "referqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } }),
-            { { .columns = "goodsid, shortstockdetailid" } }),
+        searchedHead(billHead("st_shortstock", "shortstockid",
+                         { { "billtype", Integer, "NOT NULL DEFAULT 0" },
+                             // Its lines not yet all quoted and the newest of them, kept by the database
+                             // (shortageOpenLineTriggers).
+                             { .name = "openlines",
+                                 .kind = Integer,
+                                 .constraint = "NOT NULL DEFAULT 0",
+                                 .filledWith = VELTRA_OPEN_SHORTAGE_LINES("st_shortstock.shortstockid"),
+                                 .filledWhere = "shortstockid IN (SELECT d.shortstockid FROM st_shortstockdetail d "
+                                                "WHERE d.qty > d.referqty)" },
+                             { .name = "newestopenline",
+                                 .kind = Integer,
+                                 .constraint = "NOT NULL DEFAULT 0",
+                                 .filledWith = VELTRA_NEWEST_OPEN_SHORTAGE_LINE("st_shortstock.shortstockid"),
+                                 .filledWhere = "shortstockid IN (SELECT d.shortstockid FROM st_shortstockdetail d "
+                                                "WHERE d.qty > d.referqty)" } }),
+            { "salesmanid" }, { u"openlines"_s, u"newestopenline"_s }),
+        keptBy(withIndexes(billLines("st_shortstockdetail", "shortstockdetailid", "shortstockid",
+                               { { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
+                                   { "referqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } }),
+                   { { .columns = "goodsid, shortstockdetailid" } }),
+            shortageOpenLineTriggers),
         billHead("st_draw", "drawid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },
                 totalQty, totalAmt }),

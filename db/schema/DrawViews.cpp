@@ -71,6 +71,34 @@ const LineCounts inoutLineCounts { "st_inoutdetail", "inoutdetailid", "inoutid",
         { "inout_out", "h.billstate = 1 AND h.billtype = 1" },
     } };
 
+QStringList inoutLineTriggers(SqlDialect dialect)
+{
+    return keptHeadLinesTriggers(
+        { .heads = "st_inout",
+            .key = "inoutid",
+            .lines = "st_inoutdetail",
+            .lineColumns = "inoutid, inoutdetailid",
+            .columns = { { "linecount", VELTRA_INOUT_LINES("%1") }, { "newestline", VELTRA_NEWEST_INOUT_LINE("%1") } },
+            .purpose = "lines" },
+        dialect);
+}
+
+// What a bill holds of the picker's lines of one direction, where it is audited and of that direction: its count of
+// lines or its newest line (`kept`).
+#define VELTRA_INOUT_PICKED(bill, direction, kept)                                                                     \
+    "CASE WHEN " bill ".billstate = 1 AND " bill ".billtype = " direction " THEN " bill "." kept " ELSE 0 END"
+#define VELTRA_INOUT_PICKED_LINES(bill, direction) VELTRA_INOUT_PICKED(bill, direction, "linecount")
+// The picker's lines of one direction counted by the bills that keep them.
+#define VELTRA_INOUT_KEPT_BY_BILL(direction)                                                                           \
+    View::KeptCount                                                                                                    \
+    {                                                                                                                  \
+        .condition = "billtype=" direction, .column = "inoutid",                                                       \
+        .count = "SELECT COALESCE(sum(" VELTRA_INOUT_PICKED_LINES("k", direction) "), 0) FROM st_inout k WHERE "       \
+                                                                                  "k.inoutid = ?",                     \
+        .keyTable = "st_inout", .perKey = VELTRA_INOUT_PICKED_LINES("%1", direction),                                  \
+        .newestPerKey = VELTRA_INOUT_PICKED("%1", direction, "newestline")                                             \
+    }
+
 std::vector<View> drawViews()
 {
     using enum Kind;
@@ -179,9 +207,15 @@ std::vector<View> drawViews()
             stockBillReaders({ u"1900302"_s, u"1900402"_s, u"1901702"_s }),
             VELTRA_INOUT_LINES_SELECT("+h.billstate = 1"), {}, {}, nullptr, "st_inoutdetail", nullptr, &inoutLineCounts,
             {},
+            // Each direction's lines, counted from the kept counts; so too the lines of one bill, and of the bills
+            // a keyword finds, whose first page reads the bills with the newest lines alone.
             { { "billtype=0", nullptr, VELTRA_KEPT_LINE_COUNT("inout_in") },
-                { "billtype=1", nullptr, VELTRA_KEPT_LINE_COUNT("inout_out") } } },
+                { "billtype=1", nullptr, VELTRA_KEPT_LINE_COUNT("inout_out") }, VELTRA_INOUT_KEPT_BY_BILL("0"),
+                VELTRA_INOUT_KEPT_BY_BILL("1") } },
     };
 }
 
+#undef VELTRA_INOUT_KEPT_BY_BILL
+#undef VELTRA_INOUT_PICKED_LINES
+#undef VELTRA_INOUT_PICKED
 } // namespace SchemaDeclaration

@@ -325,43 +325,24 @@ View quotedPurchaseLinesView()
 
 // The lines written count the lines not yet arrived of their orders again (of the orders they were on and of those
 // they are on), and so does an order written over lines it left (deleted alone and made again); an order is written
-// only where its count changed. `orders` and `lines`: pp_order and pp_orderdetail, or ss_order and ss_orderdetail.
-QStringList linesNotArrivedTriggers(const QString &orders, const QString &lines, SqlDialect dialect)
-{
-    const auto countedAgain = [dialect, orders, lines](const QString &rows) {
-        const QString notArrived = QStringLiteral(VELTRA_LINES_NOT_ARRIVED("%1", "%2")).arg(lines);
-        // PostgreSQL counts only the orders written, from them.
-        if (dialect == SqlDialect::PostgreSQL)
-            return u"UPDATE %1 SET notarrivedlines = t.lines FROM (SELECT c.orderid, %2 AS lines FROM "
-                   "(SELECT DISTINCT x.orderid FROM %3 x) c) t WHERE %1.orderid = t.orderid AND "
-                   "%1.notarrivedlines IS DISTINCT FROM t.lines"_s.arg(orders, notArrived.arg(u"c.orderid"_s), rows);
-        return u"UPDATE %1 SET notarrivedlines = %2 WHERE orderid IN (SELECT x.orderid FROM %3 x) AND "
-               "notarrivedlines IS NOT %2"_s.arg(orders, notArrived.arg(orders + u".orderid"_s), rows);
-    };
-    QStringList triggers
-        = SchemaDdl::rowWriteTriggers(lines, u"orderid, notqty, useflag"_s, u"notarrived"_s, countedAgain, dialect);
-    if (dialect == SqlDialect::PostgreSQL) {
-        triggers << SchemaDdl::postgresChangeFunction(
-            orders + u"_notarrived"_s, countedAgain(u"added"_s), u"NULL"_s, u"NULL"_s)
-                 << u"CREATE OR REPLACE TRIGGER %1_notarrived_insert AFTER INSERT ON %1 REFERENCING NEW TABLE AS added "
-                    "FOR EACH STATEMENT EXECUTE FUNCTION %1_notarrived()"_s.arg(orders);
-    } else {
-        triggers << u"DROP TRIGGER IF EXISTS %1_notarrived_insert"_s.arg(orders)
-                 << u"CREATE TRIGGER %1_notarrived_insert AFTER INSERT ON %1 BEGIN %2; END"_s.arg(
-                        orders, countedAgain(u"(SELECT NEW.orderid AS orderid)"_s));
+// only where its count changed.
+#define VELTRA_LINES_NOT_ARRIVED_KEPT(orders, details)                                                                 \
+    KeptHeadLines                                                                                                      \
+    {                                                                                                                  \
+        .heads = orders, .key = "orderid", .lines = details, .lineColumns = "orderid, notqty, useflag",                \
+        .columns = { { "notarrivedlines", VELTRA_LINES_NOT_ARRIVED(details, "%1") } }, .purpose = "notarrived"         \
     }
-    return triggers;
-}
 
 QStringList purchaseLinesNotArrivedTriggers(SqlDialect dialect)
 {
-    return linesNotArrivedTriggers(u"pp_order"_s, u"pp_orderdetail"_s, dialect);
+    return keptHeadLinesTriggers(VELTRA_LINES_NOT_ARRIVED_KEPT("pp_order", "pp_orderdetail"), dialect);
 }
 
 QStringList salesLinesNotArrivedTriggers(SqlDialect dialect)
 {
-    return linesNotArrivedTriggers(u"ss_order"_s, u"ss_orderdetail"_s, dialect);
+    return keptHeadLinesTriggers(VELTRA_LINES_NOT_ARRIVED_KEPT("ss_order", "ss_orderdetail"), dialect);
 }
+#undef VELTRA_LINES_NOT_ARRIVED_KEPT
 
 std::vector<View> purchaseViews()
 {

@@ -223,6 +223,9 @@ struct View
     // A count with `column` may also say how many of its rows each row of the table that `column` names holds:
     // `perKey`, an expression of such a row of `keyTable` (its alias "%1"). A keyword count whose other terms are
     // the condition then sums it over the rows of `keyTable` that the keyword finds, instead of reading their rows.
+    // It may say too which of those rows is the newest (the greatest key) of each row of `keyTable`: `newestPerKey`,
+    // an expression of such a row (its alias "%1"), 0 where it holds none. The first page of such a keyword in the
+    // key's descending order then reads only the view's rows of those rows of `keyTable` whose newest are newest.
     // A count of lines kept in xt_linecount may also name that count (`lines`, a KeptLineCount of linesKept): the
     // rows it counts are those lines, and a page of them in the key's order reads their keys from the line and head
     // tables by what the count holds, instead of from the view.
@@ -233,6 +236,7 @@ struct View
         const char *count;
         const char *keyTable = nullptr;
         const char *perKey = nullptr;
+        const char *newestPerKey = nullptr;
         const char *lines = nullptr;
     };
     std::vector<KeptCount> keptCounts = {};

@@ -24,6 +24,22 @@ const LineCounts shortageLineCounts { "st_shortstockdetail", "shortstockdetailid
     "shortstockid, qty, referqty", "st_shortstock", "shortstockid", "shortstockid, billstate", "h.billstate = 1",
     { { "shortage_open", "h.billstate = 1 AND a.qty > a.referqty" } } };
 
+QStringList shortageOpenLineTriggers(SqlDialect dialect)
+{
+    return keptHeadLinesTriggers({ .heads = "st_shortstock",
+                                     .key = "shortstockid",
+                                     .lines = "st_shortstockdetail",
+                                     .lineColumns = "shortstockid, shortstockdetailid, qty, referqty",
+                                     .columns = { { "openlines", VELTRA_OPEN_SHORTAGE_LINES("%1") },
+                                         { "newestopenline", VELTRA_NEWEST_OPEN_SHORTAGE_LINE("%1") } },
+                                     .purpose = "open" },
+        dialect);
+}
+
+// What an audited request holds of the picker's open lines: its count of them or its newest (`kept`).
+#define VELTRA_PICKED_SHORTAGE(request, kept) "CASE WHEN " request ".billstate = 1 THEN " request "." kept " ELSE 0 END"
+#define VELTRA_PICKED_SHORTAGE_LINES(request) VELTRA_PICKED_SHORTAGE(request, "openlines")
+
 std::vector<View> shortageViews()
 {
     using enum Kind;
@@ -103,8 +119,20 @@ std::vector<View> shortageViews()
             VELTRA_SHORTAGE_LINES_SELECT("h.billstate = 1"),
             stockBillReaders({ u"1901302"_s, u"1901402"_s, u"0200102"_s }),
             VELTRA_SHORTAGE_LINES_SELECT("+h.billstate = 1"), {}, {}, nullptr, "st_shortstockdetail", nullptr,
-            &shortageLineCounts, {}, { { "qty>referqty", nullptr, VELTRA_KEPT_LINE_COUNT("shortage_open") } } },
+            &shortageLineCounts, {},
+            // The open lines, counted from the kept counts; so too the open lines of one request, and of the requests
+            // a keyword finds, whose first page reads the requests with the newest open lines alone.
+            { { "qty>referqty", nullptr, VELTRA_KEPT_LINE_COUNT("shortage_open") },
+                { .condition = "qty>referqty",
+                    .column = "shortstockid",
+                    .count = "SELECT COALESCE(sum(" VELTRA_PICKED_SHORTAGE_LINES("k") "), 0) FROM st_shortstock k "
+                                                                                      "WHERE k.shortstockid = ?",
+                    .keyTable = "st_shortstock",
+                    .perKey = VELTRA_PICKED_SHORTAGE_LINES("%1"),
+                    .newestPerKey = VELTRA_PICKED_SHORTAGE("%1", "newestopenline") } } },
     };
 }
 
+#undef VELTRA_PICKED_SHORTAGE_LINES
+#undef VELTRA_PICKED_SHORTAGE
 } // namespace SchemaDeclaration

@@ -76,15 +76,63 @@ const QList<LineFamily> &families()
     return all;
 }
 
-// The picker's condition with an empty keyword, as it sends a search: " (a.f like '%%' or ...)" after it.
-QString withEmptyKeyword(const QString &condition, const QStringList &fields)
+// The picker's condition with a keyword (empty by default), as it sends a search: " (a.f like '%…%' or ...)" after
+// it.
+QString withKeyword(const QString &condition, const QStringList &fields, const QString &keyword = QString())
 {
     QStringList likes;
     for (const QString &field : fields)
-        likes.append(u"a."_s + field + u" like '%%'"_s);
-    const QString keyword = u" ("_s + likes.join(u" or "_s) + u')';
-    return condition.isEmpty() ? keyword : condition + u" and"_s + keyword;
+        likes.append(u"a."_s + field + u" like '%"_s + keyword + u"%'"_s);
+    const QString search = u" ("_s + likes.join(u" or "_s) + u')';
+    return condition.isEmpty() ? search : condition + u" and"_s + search;
 }
+
+// The column of the heads that keeps each bill's lines a picker's keyword count sums, by the picker's view.
+QString keptPerBill(const QString &view)
+{
+    if (view == u"v_st_inout_select1"_s)
+        return u"linecount"_s;
+    if (view == u"v_st_shortstock_select1"_s)
+        return u"openlines"_s;
+    return QString();
+}
+// The heads whose kept count of some of their lines differs from their lines read one by one.
+QStringList keptHeadCountsDiffer(Database &db)
+{
+    struct KeptByHead
+    {
+        QString heads;
+        QString key;
+        QString column;
+        QString lines;
+        QString value; // of the lines d
+        QString counted;
+    };
+    static const QList<KeptByHead> kept {
+        { u"pp_order"_s, u"orderid"_s, u"notarrivedlines"_s, u"pp_orderdetail"_s, u"count(*)"_s,
+            u"d.useflag = 0 AND d.notqty > 0"_s },
+        { u"ss_order"_s, u"orderid"_s, u"notarrivedlines"_s, u"ss_orderdetail"_s, u"count(*)"_s,
+            u"d.useflag = 0 AND d.notqty > 0"_s },
+        { u"st_inout"_s, u"inoutid"_s, u"linecount"_s, u"st_inoutdetail"_s, u"count(*)"_s, u"1 = 1"_s },
+        { u"st_inout"_s, u"inoutid"_s, u"newestline"_s, u"st_inoutdetail"_s, u"COALESCE(max(d.inoutdetailid), 0)"_s,
+            u"1 = 1"_s },
+        { u"st_shortstock"_s, u"shortstockid"_s, u"openlines"_s, u"st_shortstockdetail"_s, u"count(*)"_s,
+            u"d.qty > d.referqty"_s },
+        { u"st_shortstock"_s, u"shortstockid"_s, u"newestopenline"_s, u"st_shortstockdetail"_s,
+            u"COALESCE(max(d.shortstockdetailid), 0)"_s, u"d.qty > d.referqty"_s },
+    };
+    QStringList heads;
+    for (const KeptByHead &head : kept) {
+        const DataSet differ = db.select(
+            u"SELECT h.%2, h.%3 FROM %1 h WHERE h.%3 <> (SELECT %6 FROM %4 d "
+            "WHERE d.%2 = h.%2 AND %5)"_s.arg(head.heads, head.key, head.column, head.lines, head.counted, head.value));
+        for (int row = 0; row < differ.rowCount(); ++row)
+            heads << u"%1 %2 keeps %3 %4"_s.arg(
+                head.heads, differ.value(row, 0).toString(), differ.value(row, 1).toString(), head.column);
+    }
+    return heads;
+}
+
 } // namespace
 
 class KeptLineCountTest : public QObject
@@ -100,6 +148,8 @@ private Q_SLOTS:
     void ordersOfAnOlderSetCountTheirLinesNotArrived_data();
     void ordersOfAnOlderSetCountTheirLinesNotArrived();
     void salesOrdersKeepTheirLinesNotArrived();
+    void billsOfAnOlderSetKeepTheirLines_data();
+    void billsOfAnOlderSetKeepTheirLines();
     void writersOfOneCountNeverWait();
     void linesToInstallArePagedFromWhatTheyKeep_data();
     void linesToInstallArePagedFromWhatTheyKeep();
@@ -112,13 +162,14 @@ private:
     QVariant amount(int units) const;
     // Each of the family's conditions, with and without an empty keyword, whose kept count differs from the rows of
     // the view, or that was not read from the kept counts.
-    QStringList countsThatDiffer(const LineFamily &family, Database &db);
+    // `keywords`: and the counts and first pages of keywords that find some rows.
+    QStringList countsThatDiffer(const LineFamily &family, Database &db, bool keywords = true);
     // Each of the family's conditions whose pages read the keys of the lines a kept count counts, whose pages and count
     // differ from those of the view's rows read one by one, or whose pages were not read from the kept columns.
     QStringList pagesThatDiffer(const LineFamily &family, Database &db);
-    // The heads whose count of their lines (a purchase or sales order's lines in use not yet all arrived) differs from
-    // their lines read one by one.
-    QStringList headCountsThatDiffer();
+    // The heads whose count of their lines (a purchase or sales order's lines in use not yet all arrived, an in/out
+    // bill's lines, a shortage request's lines not yet all quoted) differs from their lines read one by one.
+    QStringList headCountsThatDiffer() { return keptHeadCountsDiffer(m_db); }
     void write(const LineFamily &family, QRandomGenerator &random, int *nextKey);
     // An installation bill saved, audited, reversed, deleted or quoting another line, or a goods' flag changed.
     void writeInstallOrGoods(QRandomGenerator &random, int *nextKey);
@@ -160,7 +211,7 @@ QVariant KeptLineCountTest::amount(int units) const
     return m_db.dialect() == SqlDialect::SQLite ? QVariant(units * 10000) : QVariant(units);
 }
 
-QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Database &db)
+QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Database &db, bool keywords)
 {
     const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), Caller::server());
     QStringList differ;
@@ -170,7 +221,7 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
             nonNull.append(field + u" IS NOT NULL"_s);
         const QString plain = condition.isEmpty() || condition == u"1=1"_s ? u"1 = 1"_s : condition;
         for (const auto &[sent, read] : { std::pair { condition, plain },
-                 std::pair { withEmptyKeyword(condition, family.keywordFields),
+                 std::pair { withKeyword(condition, family.keywordFields),
                      plain + u" AND ("_s + nonNull.join(u" OR "_s) + u')' } }) {
             const RenderedSql count = translator.count(family.view + u" a"_s, sent);
             const qlonglong kept = db.scalar(count.text, count.bindings, count.plan).toLongLong();
@@ -179,6 +230,46 @@ QStringList KeptLineCountTest::countsThatDiffer(const LineFamily &family, Databa
             const qlonglong rows = db.scalar(listed.text, listed.bindings, listed.plan).toLongLong();
             if (kept != rows || !count.text.contains(u"xt_linecount"_s) || listed.text.contains(u"xt_linecount"_s))
                 differ.append(u"%1 [%2]: %3, rows %4"_s.arg(family.view, sent).arg(kept).arg(rows));
+        }
+        // A keyword that finds bills by their code (DJ1, DJ10…), one that finds lines by their other texts alone, and
+        // one that finds both, some lines twice (the goods G1): where the bills keep their lines, the count sums them
+        // over the bills found.
+        for (const QString &keyword : keywords ? QStringList { u"DJ1"_s, u"备"_s, u"1"_s } : QStringList()) {
+            const QString sent = withKeyword(condition, family.keywordFields, keyword);
+            const RenderedSql count = translator.count(family.view + u" a"_s, sent);
+            const qlonglong kept = db.scalar(count.text, count.bindings, count.plan).toLongLong();
+            // Each like as the double negation of its "not like", which no key or kept count answers.
+            QStringList everyRow;
+            for (const QString &field : family.keywordFields)
+                everyRow.append(u"not (a."_s + field + u" not like '%"_s + keyword + u"%')"_s);
+            const RenderedSql listed = translator.count(
+                family.view + u" a"_s, u"("_s + plain + u") and ("_s + everyRow.join(u" or "_s) + u')');
+            const qlonglong rows = db.scalar(listed.text, listed.bindings, listed.plan).toLongLong();
+            const QString perBill = keptPerBill(family.view);
+            if (kept != rows || (!perBill.isEmpty() && !count.text.contains(u'.' + perBill))
+                || (!perBill.isEmpty() && listed.text.contains(u'.' + perBill)))
+                differ.append(
+                    u"%1 [%2]: %3, rows %4"_s.arg(family.view, sent, QString::number(kept), QString::number(rows)));
+            // The first page, newest first, which the bills' newest lines choose the bills of, as every row gives it.
+            const auto firstPage = [&](const QString &condition, int size) {
+                const RenderedSql page
+                    = translator.page(family.view + u" a"_s, family.lineKey, condition, family.lineKey + u" desc"_s,
+                        size, PageSeek { .keyColumn = family.lineKey, .backward = false, .boundKey = std::nullopt });
+                if (!keptPerBill(family.view).isEmpty() && condition == sent && !page.text.contains(u".newest"_s))
+                    differ.append(u"%1 [%2]: the page reads no bill's newest line"_s.arg(family.view, sent));
+                const DataSet rows = db.select(page.text, page.bindings, page.columns, page.plan);
+                QStringList keys;
+                for (int row = 0; row < rows.rowCount(); ++row)
+                    keys << rows.value(row, 0).toString();
+                return keys.join(u' ');
+            };
+            for (const int size : { 1, 3 }) {
+                const QString page = firstPage(sent, size);
+                const QString everyRowPage
+                    = firstPage(u"("_s + plain + u") and ("_s + everyRow.join(u" or "_s) + u')', size);
+                if (page != everyRowPage)
+                    differ.append(u"%1 [%2]: page %3, rows %4"_s.arg(family.view, sent, page, everyRowPage));
+            }
         }
     }
     return differ;
@@ -202,21 +293,6 @@ QStringList KeptLineCountTest::pagesThatDiffer(const LineFamily &family, Databas
             differ.append(u"%1 [%2]:\n%3\nrows:\n%4"_s.arg(family.view, condition, kept, rows));
     }
     return differ;
-}
-
-QStringList KeptLineCountTest::headCountsThatDiffer()
-{
-    QStringList orders;
-    for (const auto &[heads, lines] :
-        { std::pair { u"pp_order"_s, u"pp_orderdetail"_s }, std::pair { u"ss_order"_s, u"ss_orderdetail"_s } }) {
-        const DataSet differ = m_db.select(u"SELECT h.orderid, h.notarrivedlines FROM %1 h WHERE h.notarrivedlines <> "
-                                           "(SELECT count(*) FROM %2 d WHERE d.orderid = h.orderid AND "
-                                           "d.useflag = 0 AND d.notqty > 0)"_s.arg(heads, lines));
-        for (int row = 0; row < differ.rowCount(); ++row)
-            orders << u"%1 %2 keeps %3 lines not arrived"_s.arg(
-                heads, differ.value(row, 0).toString(), differ.value(row, 1).toString());
-    }
-    return orders;
 }
 
 // One write of the family's lines or heads, as saves, audits, reversals, deletes and quoting bills make them, now
@@ -391,7 +467,7 @@ void KeptLineCountTest::randomWritesKeepEveryCount()
         else
             write(family, random, &nextKey);
         const QStringList differ
-            = countsThatDiffer(family, m_db) + headCountsThatDiffer() + pagesThatDiffer(family, m_db);
+            = countsThatDiffer(family, m_db, step % 4 == 0) + headCountsThatDiffer() + pagesThatDiffer(family, m_db);
         QVERIFY2(differ.isEmpty(), qPrintable(u"seed %1, step %2: %3"_s.arg(seed).arg(step).arg(differ.join(u"; "_s))));
     }
     for (const LineFamily &family : families()) {
@@ -644,6 +720,60 @@ void KeptLineCountTest::ordersOfAnOlderSetCountTheirLinesNotArrived()
     QCOMPARE(m_db.scalar(u"SELECT notarrivedlines FROM %1 WHERE orderid = 9703"_s.arg(heads)).toInt(), 1);
     m_db.exec(u"DELETE FROM %1 WHERE orderid IN (9703, 9704)"_s.arg(lines));
     m_db.exec(u"DELETE FROM %1 WHERE orderid IN (9703, 9704)"_s.arg(heads));
+}
+
+// A set whose in/out bills or shortage requests do not yet keep their lines (their count and newest) gets them, as
+// the lines hold them, when its schema is brought up to date, and they are kept as before.
+void KeptLineCountTest::billsOfAnOlderSetKeepTheirLines_data()
+{
+    QTest::addColumn<QString>("heads");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("lineKey");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("in/out bills") << u"st_inout"_s << u"inoutid"_s << u"st_inoutdetail"_s << u"inoutdetailid"_s
+                                  << QStringList { u"linecount"_s, u"newestline"_s };
+    QTest::newRow("shortage requests") << u"st_shortstock"_s << u"shortstockid"_s << u"st_shortstockdetail"_s
+                                       << u"shortstockdetailid"_s
+                                       << QStringList { u"openlines"_s, u"newestopenline"_s };
+}
+
+void KeptLineCountTest::billsOfAnOlderSetKeepTheirLines()
+{
+    QFETCH(QString, heads);
+    QFETCH(QString, key);
+    QFETCH(QString, lines);
+    QFETCH(QString, lineKey);
+    QFETCH(QStringList, kept);
+    m_db.exec(u"INSERT INTO %1 (%2, billcode, billdate, billstate) VALUES (9803, 'JL9803', '2026-11-03', 1), "
+              "(9804, 'JL9804', '2026-11-03', 1)"_s.arg(heads, key));
+    m_db.exec(u"INSERT INTO %1 (%2, %3, qty) VALUES (9803, 9803, ?), (9804, 9803, ?), (9805, 9804, ?)"_s.arg(
+                  lines, lineKey, key),
+        { amount(2), amount(1), amount(3) });
+    if (m_db.dialect() == SqlDialect::SQLite) {
+        // SQLite takes a column out only where no trigger names it.
+        const DataSet triggers = m_db.select(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name IN "
+                                             "(?, ?) AND sql LIKE ?"_s,
+            { heads, lines, u"%"_s + kept.constLast() + u"%"_s });
+        for (int row = 0; row < triggers.rowCount(); ++row)
+            m_db.exec(u"DROP TRIGGER "_s + triggers.value(row, 0).toString());
+        for (const QString &column : kept)
+            m_db.exec(u"ALTER TABLE %1 DROP COLUMN %2"_s.arg(heads, column));
+    } else {
+        for (const QString &column : kept)
+            m_db.exec(u"ALTER TABLE %1 DROP COLUMN %2 CASCADE"_s.arg(heads, column));
+    }
+    AccountSchema::evolve(m_db);
+    QCOMPARE(headCountsThatDiffer(), QStringList());
+    QCOMPARE(m_db.scalar(u"SELECT %1 FROM %2 WHERE %3 = 9803"_s.arg(kept.constLast(), heads, key)).toInt(), 9804);
+    // The newest line deleted, and a line moved to the other bill.
+    m_db.exec(u"DELETE FROM %1 WHERE %2 = 9804"_s.arg(lines, lineKey));
+    m_db.exec(u"UPDATE %1 SET %2 = 9804 WHERE %3 = 9803"_s.arg(lines, key, lineKey));
+    QCOMPARE(headCountsThatDiffer(), QStringList());
+    QCOMPARE(m_db.scalar(u"SELECT %1 FROM %2 WHERE %3 = 9803"_s.arg(kept.constFirst(), heads, key)).toInt(), 0);
+    QCOMPARE(m_db.scalar(u"SELECT %1 FROM %2 WHERE %3 = 9804"_s.arg(kept.constLast(), heads, key)).toInt(), 9805);
+    m_db.exec(u"DELETE FROM %1 WHERE %2 IN (9803, 9804)"_s.arg(lines, key));
+    m_db.exec(u"DELETE FROM %1 WHERE %2 IN (9803, 9804)"_s.arg(heads, key));
 }
 
 // A sales order's count of its lines not yet arrived follows every write of its lines and of itself: lines saved
