@@ -3542,7 +3542,8 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
     }
     // The kept count whose condition the other terms are, each declared term met once, with no placeholder.
     const auto sameTerms = [&](const RelationInfo::KeptCount &kept) {
-        const NodePtr declared = Parser(kept.condition, QStringLiteral("kept count")).condition();
+        const NodePtr declared
+            = kept.condition.isEmpty() ? nullptr : Parser(kept.condition, QStringLiteral("kept count")).condition();
         std::vector<const Node *> wanted = andTerms(declared.get());
         std::erase_if(wanted, [](const Node *term) { return alwaysTrue(*term); });
         for (const Node *term : terms) {
@@ -3557,23 +3558,36 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
         }
         return wanted.empty();
     };
-    const auto kept = std::find_if(
-        relation.keptCounts.begin(), relation.keptCounts.end(), [&](const RelationInfo::KeptCount &count) {
-            return !count.perKey.isEmpty() && !count.condition.isEmpty() && sameTerms(count);
-        });
+    const auto kept = std::find_if(relation.keptCounts.begin(), relation.keptCounts.end(),
+        [&](const RelationInfo::KeptCount &count) { return !count.perKey.isEmpty() && sameTerms(count); });
     if (kept == relation.keptCounts.end())
         return std::nullopt;
     const RelationInfo *keyTable = m_catalog.relation(kept->keyTable);
     if (!keyTable)
         return std::nullopt;
-    // The likes whose keys are rows of the table that keeps the count, read from it; the others.
+    // Of a lookup whose keys name rows of the table that keeps the count: the column of those rows that holds its
+    // keys (empty: their own key, a bill's code; else one the view shows of them, a bill's manufacturer).
+    const auto keyTableColumn = [&](const KeyedLookup &lookup) -> std::optional<QString> {
+        if (!lookup.values.sql.isEmpty())
+            return std::nullopt;
+        if (lookup.via == kept->column && lookup.table == keyTable->name)
+            return QString();
+        const ColumnInfo *via = relation.column(lookup.via);
+        if (!via || !via->keyedOrigin)
+            return std::nullopt;
+        const ColumnInfo::Origin &origin = *via->keyedOrigin;
+        if (origin.via != kept->column || origin.table != keyTable->name || origin.key != keyTable->keyColumn
+            || !origin.throughTable.isEmpty() || !origin.values.isEmpty())
+            return std::nullopt;
+        return origin.column;
+    };
+    // The likes whose keys name rows of the table that keeps the count, read from it; the others.
     KeywordSearch held { {}, search.rest };
     KeywordSearch others { {}, search.rest };
     for (const Node *like : search.likes) {
         std::vector<Piece> plain;
         const std::vector<KeyedLookup> lookup = keyedLookups({ { like }, {} }, rules, plain);
-        const bool keeps = lookup.size() == 1 && lookup.front().via == kept->column
-            && lookup.front().table == keyTable->name && lookup.front().values.sql.isEmpty();
+        const bool keeps = lookup.size() == 1 && keyTableColumn(lookup.front());
         (keeps ? held : others).likes.push_back(like);
     }
     if (held.likes.empty())
@@ -3582,22 +3596,38 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
     const std::vector<KeyedLookup> lookups = keyedLookups(held, rules, plain);
     const QString perKey = kept->perKey.arg(QStringLiteral("looked"));
     const QString keyOf = QStringLiteral("looked.") + identifier(keyTable->keyColumn);
+    // The test of a row of the table ("looked") that a lookup finds.
+    const auto found = [&](const KeyedLookup &lookup) {
+        const QString column = *keyTableColumn(lookup);
+        if (column.isEmpty())
+            return lookupMatch(lookup);
+        const Piece keys = keysFound(lookup);
+        return compose(QStringLiteral("looked.%1 IN ({0})").arg(identifier(column)), { &keys }, ValueType::Boolean);
+    };
     Piece counted;
     if (lookups.size() == 1) {
         // The rows found are read once, each with what it keeps.
-        const Piece matched = lookupMatch(lookups.front());
+        const Piece matched = found(lookups.front());
         counted = compose(QStringLiteral("(SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE {0})")
                               .arg(perKey, identifier(keyTable->name)),
             { &matched }, ValueType::Null);
     } else {
         // A row that several likes find is counted once.
         std::vector<Piece> keys;
-        for (const KeyedLookup &lookup : lookups)
-            keys.push_back(keysFound(lookup));
-        const Piece found = join(keys, QStringLiteral(" UNION "));
+        for (const KeyedLookup &lookup : lookups) {
+            if (keyTableColumn(lookup)->isEmpty()) {
+                keys.push_back(keysFound(lookup));
+                continue;
+            }
+            const Piece matched = found(lookup);
+            keys.push_back(
+                compose(QStringLiteral("SELECT %1 FROM %2 looked WHERE {0}").arg(keyOf, identifier(keyTable->name)),
+                    { &matched }, ValueType::Null));
+        }
+        const Piece rows = join(keys, QStringLiteral(" UNION "));
         counted = compose(QStringLiteral("(SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE %3 IN ({0}))")
                               .arg(perKey, identifier(keyTable->name), keyOf),
-            { &found }, ValueType::Null);
+            { &rows }, ValueType::Null);
     }
     if (!others.likes.empty()) {
         // The rows the other likes find, but for those the likes above found too.
