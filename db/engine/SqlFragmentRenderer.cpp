@@ -3604,15 +3604,8 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
         const Piece keys = keysFound(lookup);
         return compose(QStringLiteral("looked.%1 IN ({0})").arg(identifier(column)), { &keys }, ValueType::Boolean);
     };
-    Piece counted;
-    if (lookups.size() == 1) {
-        // The rows found are read once, each with what it keeps.
-        const Piece matched = found(lookups.front());
-        counted = compose(QStringLiteral("(SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE {0})")
-                              .arg(perKey, identifier(keyTable->name)),
-            { &matched }, ValueType::Null);
-    } else {
-        // A row that several likes find is counted once.
+    // The keys of the rows the likes find, each once.
+    const auto heldKeys = [&] {
         std::vector<Piece> keys;
         for (const KeyedLookup &lookup : lookups) {
             if (keyTableColumn(lookup)->isEmpty()) {
@@ -3624,26 +3617,30 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
                 compose(QStringLiteral("SELECT %1 FROM %2 looked WHERE {0}").arg(keyOf, identifier(keyTable->name)),
                     { &matched }, ValueType::Null));
         }
-        const Piece rows = join(keys, QStringLiteral(" UNION "));
-        counted = compose(QStringLiteral("(SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE %3 IN ({0}))")
-                              .arg(perKey, identifier(keyTable->name), keyOf),
-            { &rows }, ValueType::Null);
-    }
+        return join(keys, QStringLiteral(" UNION "));
+    };
+    const QString summed
+        = QStringLiteral("SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE ").arg(perKey, identifier(keyTable->name));
     if (!others.likes.empty()) {
-        // The rows the other likes find, but for those the likes above found too.
-        std::vector<Piece> tests;
-        for (const Node *like : held.likes)
-            tests.push_back(predicate(*like, rules));
-        const Piece test = join(tests, QStringLiteral(" OR "));
+        // The rows the other likes find but for those of the rows found above, whose keys are read once.
+        const Piece keys = heldKeys();
         const Piece rows = keywordKeys(others, rules, from, key, false, std::nullopt, -1);
-        const Piece rest = compose(QStringLiteral("(SELECT count(*) FROM ({0}) other WHERE NOT EXISTS (SELECT 1 "
-                                                  "FROM {1} WHERE %1 = other.id AND ({2})))")
-                                       .arg(key),
-            { &rows, &from, &test }, ValueType::Null);
-        counted = compose(QStringLiteral("{0} + {1}"), { &counted, &rest }, ValueType::Null);
+        const QString held = identifier(view.qualifier) + QLatin1Char('.') + identifier(kept->column);
+        return compose(
+            QStringLiteral("WITH held(k) AS ({0}) SELECT (%1%2 IN (SELECT k FROM held)) + "
+                           "(SELECT count(*) FROM ({1}) other WHERE (SELECT %3 FROM {2} WHERE %4 = other.id) "
+                           "NOT IN (SELECT k FROM held))")
+                .arg(summed, keyOf, held, key),
+            { &keys, &rows, &from }, ValueType::Null);
     }
-    counted.sql.prepend(QStringLiteral("SELECT "));
-    return counted;
+    if (lookups.size() == 1) {
+        // The rows found are read once, each with what it keeps.
+        const Piece matched = found(lookups.front());
+        return compose(QStringLiteral("SELECT (%1{0})").arg(summed), { &matched }, ValueType::Null);
+    }
+    // A row that several likes find is counted once.
+    const Piece keys = heldKeys();
+    return compose(QStringLiteral("SELECT (%1%2 IN ({0}))").arg(summed, keyOf), { &keys }, ValueType::Null);
 }
 
 Database::Plan Renderer::keywordPlan(const KeywordSearch &search) const
