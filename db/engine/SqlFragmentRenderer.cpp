@@ -1086,8 +1086,11 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
                 = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->columns.front().name);
             const std::optional<Piece> tableRows = rowsTableSource(table, { where }, rules);
             if (!tableRows) {
-                if (std::optional<Piece> kept = keptKeywordCount(*keyword, table, rules, fromPiece, key))
-                    return finish(*kept);
+                if (std::optional<Piece> kept = keptKeywordCount(*keyword, table, rules, fromPiece, key)) {
+                    RenderedSql count = finish(*kept);
+                    count.plan = keywordPlan(*keyword);
+                    return count;
+                }
             }
             const Piece keys
                 = keywordKeys(*keyword, rules, tableRows ? *tableRows : fromPiece, key, false, std::nullopt, -1);
@@ -3117,16 +3120,24 @@ std::optional<Piece> Renderer::postedCandidates(const RelationInfo &relation, co
                           .arg(fewPostings),
                 { &rarest }, ValueType::Boolean);
     }
-    // The keys posted under the rarest gram that the pattern's other grams name too, read from the postings alone:
-    // of a number whose every gram is common, a few of them name far fewer rows than any one.
+    // The keys posted under the rarest gram that the pattern's next rarest grams name too, read from the postings
+    // alone: of a number whose every gram is common, a few of them name far fewer rows than any one. Each is probed
+    // only for the keys the rarer ones left (a gram every row holds, say a name's common start, names none fewer).
     const QStringList probed = SqlFragmentFunctions::patternGrams(pattern, searchedGrams);
     if (probed.size() == 1) {
         return compose(QStringLiteral("%1 IN (SELECT id FROM %2 WHERE gram = {0})").arg(key, postings), { &rarest },
             ValueType::Boolean);
     }
-    const Piece probes = postingsProbes(postings, probed, QStringLiteral("rarest.id"));
+    std::vector<Piece> probes;
+    for (int rank = 1; rank < std::min<int>(ranked.size(), searchedGrams); ++rank) {
+        const Piece gram = rarestGram(postings, ranked, rank);
+        probes.push_back(
+            compose(QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE gram = {0} AND id = rarest.id)").arg(postings),
+                { &gram }, ValueType::Boolean));
+    }
+    const Piece probing = join(probes, QStringLiteral(" AND "));
     return compose(QStringLiteral("%1 IN (SELECT id FROM %2 rarest WHERE gram = {0} AND {1})").arg(key, postings),
-        { &rarest, &probes }, ValueType::Boolean);
+        { &rarest, &probing }, ValueType::Boolean);
 }
 
 // The gram of `grams` with the fewest postings (`rank` 0; 1 the next), counted up to where they are many; of grams
@@ -3604,43 +3615,34 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
         const Piece keys = keysFound(lookup);
         return compose(QStringLiteral("looked.%1 IN ({0})").arg(identifier(column)), { &keys }, ValueType::Boolean);
     };
-    // The keys of the rows the likes find, each once.
-    const auto heldKeys = [&] {
-        std::vector<Piece> keys;
-        for (const KeyedLookup &lookup : lookups) {
-            if (keyTableColumn(lookup)->isEmpty()) {
-                keys.push_back(keysFound(lookup));
-                continue;
-            }
-            const Piece matched = found(lookup);
-            keys.push_back(
-                compose(QStringLiteral("SELECT %1 FROM %2 looked WHERE {0}").arg(keyOf, identifier(keyTable->name)),
-                    { &matched }, ValueType::Null));
-        }
-        return join(keys, QStringLiteral(" UNION "));
-    };
-    const QString summed
-        = QStringLiteral("SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE ").arg(perKey, identifier(keyTable->name));
-    if (!others.likes.empty()) {
-        // The rows the other likes find but for those of the rows found above, whose keys are read once.
-        const Piece keys = heldKeys();
-        const Piece rows = keywordKeys(others, rules, from, key, false, std::nullopt, -1);
-        const QString held = identifier(view.qualifier) + QLatin1Char('.') + identifier(kept->column);
-        return compose(
-            QStringLiteral("WITH held(k) AS ({0}) SELECT (%1%2 IN (SELECT k FROM held)) + "
-                           "(SELECT count(*) FROM ({1}) other WHERE (SELECT %3 FROM {2} WHERE %4 = other.id) "
-                           "NOT IN (SELECT k FROM held))")
-                .arg(summed, keyOf, held, key),
-            { &keys, &rows, &from }, ValueType::Null);
-    }
-    if (lookups.size() == 1) {
+    const QString table = identifier(keyTable->name);
+    if (lookups.size() == 1 && others.likes.empty()) {
         // The rows found are read once, each with what it keeps.
         const Piece matched = found(lookups.front());
-        return compose(QStringLiteral("SELECT (%1{0})").arg(summed), { &matched }, ValueType::Null);
+        return compose(
+            QStringLiteral("SELECT (SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE {0})").arg(perKey, table),
+            { &matched }, ValueType::Null);
     }
-    // A row that several likes find is counted once.
-    const Piece keys = heldKeys();
-    return compose(QStringLiteral("SELECT (%1%2 IN ({0}))").arg(summed, keyOf), { &keys }, ValueType::Null);
+    // The keys of the rows the likes find with what each keeps, each row once (a row that several likes find is
+    // counted once), read as they are found.
+    std::vector<Piece> rows;
+    for (const KeyedLookup &lookup : lookups) {
+        const Piece matched = found(lookup);
+        rows.push_back(compose(QStringLiteral("SELECT %1, %2 FROM %3 looked WHERE {0}").arg(keyOf, perKey, table),
+            { &matched }, ValueType::Null));
+    }
+    const Piece heldRows = join(rows, QStringLiteral(" UNION "));
+    if (others.likes.empty())
+        return compose(QStringLiteral("WITH held(k, n) AS ({0}) SELECT (SELECT COALESCE(sum(n), 0) FROM held)"),
+            { &heldRows }, ValueType::Null);
+    // The rows the other likes find but for those of the rows found above, by each row's key of them.
+    const Piece other = keywordKeys(others, rules, from, key, false, std::nullopt, -1);
+    const QString heldBy = identifier(view.qualifier) + QLatin1Char('.') + identifier(kept->column);
+    return compose(QStringLiteral("WITH held(k, n) AS ({0}) SELECT (SELECT COALESCE(sum(n), 0) FROM held) + (SELECT "
+                                  "count(*) FROM ({1}) other WHERE (SELECT %1 FROM {2} WHERE %2 = other.id) NOT IN "
+                                  "(SELECT k FROM held))")
+                       .arg(heldBy, key),
+        { &heldRows, &other, &from }, ValueType::Null);
 }
 
 Database::Plan Renderer::keywordPlan(const KeywordSearch &search) const
