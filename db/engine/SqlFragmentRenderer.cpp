@@ -749,6 +749,16 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
                                           "walk) < %1")
                                .arg(first),
                 { &walked, &keys }, ValueType::Null);
+        } else if (m_dialect == SqlDialect::SQLite && first >= 0 && first <= walkedRows) {
+            // So too on SQLite over the view's rows (the lines of the newest orders), where the keys found would
+            // be read through every row the keyword's postings name; a limit of 0 ends the select of those keys
+            // before it reads anything.
+            const Piece walked = walkedKeys(*where, rules, fromPiece, key, descending, after);
+            keys = compose(QStringLiteral("WITH walk AS ({0}) SELECT id FROM walk WHERE (SELECT count(*) FROM walk) "
+                                          ">= %1 UNION ALL SELECT * FROM (SELECT id FROM ({1}) found LIMIT CASE WHEN "
+                                          "(SELECT count(*) FROM walk) < %1 THEN -1 ELSE 0 END) gated")
+                               .arg(first),
+                { &walked, &keys }, ValueType::Null);
         }
         keys.sql += QStringLiteral(" ORDER BY 1") + (descending ? QStringLiteral(" DESC") : QString())
             + limitClause(effectiveLimit, offset);

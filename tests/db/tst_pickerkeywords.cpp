@@ -88,6 +88,8 @@ private:
     // The keyword found through the keys and, negated twice, in every row: the same rows in every order and page, and
     // `found` rows counted.
     void compareWithEveryRow(const QString &view, const QString &keyword, const QString &filter, int found);
+    // Of a test of the orders' kept counts: its row's keyword counted and found (compareWithEveryRow).
+    void compareKeptCount(const QString &view, const QStringList &fields, const QString &mark);
     // Every row in key order, pages of two in both directions by offset and next to a row (and the page before the
     // last row read), and the count, as text.
     QString pagesAndCount(const QString &view, const QString &key, const QString &condition, bool *keyed);
@@ -422,11 +424,6 @@ void PickerKeywordTest::ordersCountTheirOpenLines_data()
 // reading, for pending, ended and sold orders and lines out of use.
 void PickerKeywordTest::ordersCountTheirOpenLines()
 {
-    QFETCH(QString, keyword);
-    QFETCH(QString, filter);
-    QFETCH(bool, kept);
-    QFETCH(int, found);
-
     const qint64 unit = m_db.dialect() == SqlDialect::SQLite ? 10000 : 1;
     Transaction transaction(m_db);
     // Audited orders, a pending one, an ended one; of order 9601 a line sold, one out of use and one purchased.
@@ -444,12 +441,7 @@ void PickerKeywordTest::ordersCountTheirOpenLines()
               "(9607, 9604, 9201, ?, 0, 0, 0, NULL), (9608, 9605, 9202, ?, 0, 0, 0, NULL), "
               "(9609, 9606, NULL, ?, 0, 0, 0, '钱七的')"_s,
         { 2 * unit, unit, unit, 2 * unit, unit, unit, 3 * unit, unit, unit, unit, unit, unit });
-    const QString view = u"v_ss_order_select1"_s;
-    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
-    const RenderedSql count
-        = translator.count(view + u" a"_s, filter + keywordCondition(saleLineFields, keyword, false));
-    QCOMPARE(count.text.contains(u"openlines"_s), kept);
-    compareWithEveryRow(view, keyword, filter, found);
+    compareKeptCount(u"v_ss_order_select1"_s, saleLineFields, u"openlines"_s);
 }
 
 void PickerKeywordTest::purchaseOrdersCountTheirLinesNotArrived_data()
@@ -478,11 +470,6 @@ void PickerKeywordTest::purchaseOrdersCountTheirLinesNotArrived_data()
 // same rows, pages and counts as a plain reading, for pending and ended orders, lines arrived and lines out of use.
 void PickerKeywordTest::purchaseOrdersCountTheirLinesNotArrived()
 {
-    QFETCH(QString, keyword);
-    QFETCH(QString, filter);
-    QFETCH(bool, kept);
-    QFETCH(int, found);
-
     const qint64 unit = m_db.dialect() == SqlDialect::SQLite ? 10000 : 1;
     Transaction transaction(m_db);
     // Audited orders, a pending one, an ended one, one of nobody; of order 9701 a line arrived and one out of use.
@@ -498,11 +485,21 @@ void PickerKeywordTest::purchaseOrdersCountTheirLinesNotArrived()
               "(9709, 9706, NULL, ?, ?, 0, 'O''Neil的')"_s,
         { 2 * unit, unit, unit, unit, unit, 2 * unit, 2 * unit, unit, unit, unit, unit, unit, unit, unit, unit, unit,
             unit });
-    const QString view = u"v_pp_order_select1"_s;
+    compareKeptCount(u"v_pp_order_select1"_s, purchaseOrderLineFields, u"notarrivedlines"_s);
+}
+
+// The row's keyword counted in `view` (searched in `fields`) from what the orders keep (`mark` in the statement) or
+// not, as the row says, and found as a plain reading finds it.
+void PickerKeywordTest::compareKeptCount(const QString &view, const QStringList &fields, const QString &mark)
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, filter);
+    QFETCH(bool, kept);
+    QFETCH(int, found);
+
     const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
-    const RenderedSql count
-        = translator.count(view + u" a"_s, filter + keywordCondition(purchaseOrderLineFields, keyword, false));
-    QCOMPARE(count.text.contains(u"notarrivedlines"_s), kept);
+    const RenderedSql count = translator.count(view + u" a"_s, filter + keywordCondition(fields, keyword, false));
+    QCOMPARE(count.text.contains(mark), kept);
     compareWithEveryRow(view, keyword, filter, found);
 }
 
