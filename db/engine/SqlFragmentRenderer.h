@@ -464,8 +464,8 @@ private:
     // The test of a lookup's rows ("looked") that finds its keys.
     Piece lookupMatch(const KeyedLookup &lookup);
     // A keyword's count where the rest of the condition is that of a kept count per row of a table that some of the
-    // likes find (RelationInfo::KeptCount::perKey): the sum over those rows, and the rows the other likes find that
-    // those likes do not.
+    // likes find (RelationInfo::KeptCount::perKey), in its own columns or in the rows its columns name (an order's
+    // manufacturer): the sum over those rows, and the rows the other likes find outside them.
     std::optional<Piece> keptKeywordCount(const KeywordSearch &search, const Scope::Entry &view,
         const ExpressionRules &rules, const Piece &from, const QString &key);
 };

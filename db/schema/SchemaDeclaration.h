@@ -220,8 +220,7 @@ struct View
     // stand for their values, in the order they stand in the condition.
     // A count with `column` may also say how many of its rows each row of the table that `column` names holds:
     // `perKey`, an expression of such a row of `keyTable` (its alias "%1"). A keyword count whose other terms are
-    // the condition then sums it over the rows of `keyTable` that the keyword finds (in their own columns, or in the
-    // rows their columns name, as an order's manufacturer), instead of reading their rows.
+    // the condition then sums it over the rows of `keyTable` that the keyword finds, instead of reading their rows.
     struct KeptCount
     {
         const char *condition;
