@@ -48,11 +48,12 @@ void fillOrders(const ServerProcess &server, int count)
         dropKeptUpkeep(set, { u"ss_order"_s, u"ss_orderdetail"_s });
     const QString day = daysBackFromToday(set, todaysOrders);
     const QString numbers = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "_s;
-    // Each order's one line open to sales and to purchase orders, as the lines' triggers would count it.
+    // Each order's one line open to sales and to purchase orders and not yet arrived, as the lines' triggers would
+    // count it.
     set.exec(u"INSERT INTO ss_order (orderid, billcode, billdate, billstate, customerid, linkman, phone, "
-             "saleopenlines, purchaseopenlines) "_s
+             "saleopenlines, purchaseopenlines, notarrivedlines) "_s
             + numbers + u"SELECT i, 'XD' || i, "_s + day
-            + u", CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, ?, '联系人' || i, '139' || i, 1, 1 FROM n"_s,
+            + u", CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, ?, '联系人' || i, '139' || i, 1, 1, 1 FROM n"_s,
         { count, count, benchCustomer });
     set.exec(u"INSERT INTO ss_orderdetail (orderdetailid, orderid, goodsid, qty, notqty) "_s + numbers
             + u"SELECT i, i, ? + i % 20, ?, ? FROM n"_s,

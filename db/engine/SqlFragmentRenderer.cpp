@@ -755,6 +755,16 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
                                           "walk) < %1")
                                .arg(first),
                 { &walked, &keys }, ValueType::Null);
+        } else if (m_dialect == SqlDialect::SQLite && first >= 0 && first <= walkedRows) {
+            // So too on SQLite over the view's rows (the lines of the newest orders), where the keys found would
+            // be read through every row the keyword's postings name; a limit of 0 ends the select of those keys
+            // before it reads anything.
+            const Piece walked = walkedKeys(*where, rules, fromPiece, key, descending, after);
+            keys = compose(QStringLiteral("WITH walk AS ({0}) SELECT id FROM walk WHERE (SELECT count(*) FROM walk) "
+                                          ">= %1 UNION ALL SELECT * FROM (SELECT id FROM ({1}) found LIMIT CASE WHEN "
+                                          "(SELECT count(*) FROM walk) < %1 THEN -1 ELSE 0 END) gated")
+                               .arg(first),
+                { &walked, &keys }, ValueType::Null);
         }
         keys.sql += QStringLiteral(" ORDER BY 1") + (descending ? QStringLiteral(" DESC") : QString())
             + limitClause(effectiveLimit, offset);
@@ -1121,8 +1131,11 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
                 = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->columns.front().name);
             const std::optional<Piece> tableRows = rowsTableSource(table, { where }, rules);
             if (!tableRows) {
-                if (std::optional<Piece> kept = keptKeywordCount(*keyword, table, rules, fromPiece, key))
-                    return finish(*kept);
+                if (std::optional<Piece> kept = keptKeywordCount(*keyword, table, rules, fromPiece, key)) {
+                    RenderedSql count = finish(*kept);
+                    count.plan = keywordPlan(*keyword);
+                    return count;
+                }
             }
             const Piece keys
                 = keywordKeys(*keyword, rules, tableRows ? *tableRows : fromPiece, key, false, std::nullopt, -1);
@@ -3177,16 +3190,24 @@ std::optional<Piece> Renderer::postedCandidates(const RelationInfo &relation, co
                           .arg(fewPostings),
                 { &rarest }, ValueType::Boolean);
     }
-    // The keys posted under the rarest gram that the pattern's other grams name too, read from the postings alone:
-    // of a number whose every gram is common, a few of them name far fewer rows than any one.
+    // The keys posted under the rarest gram that the pattern's next rarest grams name too, read from the postings
+    // alone: of a number whose every gram is common, a few of them name far fewer rows than any one. Each is probed
+    // only for the keys the rarer ones left (a gram every row holds, say a name's common start, names none fewer).
     const QStringList probed = SqlFragmentFunctions::patternGrams(pattern, searchedGrams);
     if (probed.size() == 1) {
         return compose(QStringLiteral("%1 IN (SELECT id FROM %2 WHERE gram = {0})").arg(key, postings), { &rarest },
             ValueType::Boolean);
     }
-    const Piece probes = postingsProbes(postings, probed, QStringLiteral("rarest.id"));
+    std::vector<Piece> probes;
+    for (int rank = 1; rank < std::min<int>(ranked.size(), searchedGrams); ++rank) {
+        const Piece gram = rarestGram(postings, ranked, rank);
+        probes.push_back(
+            compose(QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE gram = {0} AND id = rarest.id)").arg(postings),
+                { &gram }, ValueType::Boolean));
+    }
+    const Piece probing = join(probes, QStringLiteral(" AND "));
     return compose(QStringLiteral("%1 IN (SELECT id FROM %2 rarest WHERE gram = {0} AND {1})").arg(key, postings),
-        { &rarest, &probes }, ValueType::Boolean);
+        { &rarest, &probing }, ValueType::Boolean);
 }
 
 // The gram of `grams` with the fewest postings (`rank` 0; 1 the next), counted up to where they are many; of grams
@@ -3604,7 +3625,8 @@ std::optional<Renderer::KeptKeyword> Renderer::keptKeyword(
     }
     // The kept count whose condition the other terms are, each declared term met once, with no placeholder.
     const auto sameTerms = [&](const RelationInfo::KeptCount &kept) {
-        const NodePtr declared = Parser(kept.condition, QStringLiteral("kept count")).condition();
+        const NodePtr declared
+            = kept.condition.isEmpty() ? nullptr : Parser(kept.condition, QStringLiteral("kept count")).condition();
         std::vector<const Node *> wanted = andTerms(declared.get());
         std::erase_if(wanted, [](const Node *term) { return alwaysTrue(*term); });
         for (const Node *term : terms) {
@@ -3621,21 +3643,22 @@ std::optional<Renderer::KeptKeyword> Renderer::keptKeyword(
     };
     const auto kept = std::find_if(
         relation.keptCounts.begin(), relation.keptCounts.end(), [&](const RelationInfo::KeptCount &count) {
-            return !(newest ? count.newestPerKey : count.perKey).isEmpty() && !count.condition.isEmpty()
-                && sameTerms(count);
+            return !(newest ? count.newestPerKey : count.perKey).isEmpty() && sameTerms(count);
         });
     if (kept == relation.keptCounts.end())
         return std::nullopt;
     const RelationInfo *keyTable = m_catalog.relation(kept->keyTable);
     if (!keyTable)
         return std::nullopt;
-    // The likes whose keys are rows of the table that keeps the count, read from it; the others.
-    KeptKeyword found { &*kept, keyTable, { {}, search.rest }, { {}, search.rest } };
+    // The likes whose keys name rows of the table that keeps the count, read from it; the others. The newest rows
+    // are read only of the rows found by their own key.
+    KeptKeyword found { &*kept, keyTable, { {}, search.rest }, { {}, search.rest }, &relation };
     for (const Node *like : search.likes) {
         std::vector<Piece> plain;
         const std::vector<KeyedLookup> lookup = keyedLookups({ { like }, {} }, rules, plain);
-        const bool keeps = lookup.size() == 1 && lookup.front().via == kept->column
-            && lookup.front().table == keyTable->name && lookup.front().values.sql.isEmpty();
+        const std::optional<QString> column
+            = lookup.size() == 1 ? keptKeyColumn(relation, *kept, *keyTable, lookup.front()) : std::nullopt;
+        const bool keeps = column && (!newest || column->isEmpty());
         (keeps ? found.held : found.others).likes.push_back(like);
     }
     if (found.held.likes.empty())
@@ -3643,16 +3666,43 @@ std::optional<Renderer::KeptKeyword> Renderer::keptKeyword(
     return found;
 }
 
-Piece Renderer::keptRowsFound(const std::vector<KeyedLookup> &lookups, const QString &keyOf)
+std::optional<QString> Renderer::keptKeyColumn(const RelationInfo &relation, const RelationInfo::KeptCount &kept,
+    const RelationInfo &keyTable, const KeyedLookup &lookup) const
 {
-    if (lookups.size() == 1)
-        return lookupMatch(lookups.front());
-    // A row that several likes find is read once.
-    std::vector<Piece> keys;
-    for (const KeyedLookup &lookup : lookups)
-        keys.push_back(keysFound(lookup));
-    const Piece found = join(keys, QStringLiteral(" UNION "));
-    return compose(QStringLiteral("%1 IN ({0})").arg(keyOf), { &found }, ValueType::Boolean);
+    if (!lookup.values.sql.isEmpty())
+        return std::nullopt;
+    if (lookup.via == kept.column && lookup.table == keyTable.name)
+        return QString();
+    const ColumnInfo *via = relation.column(lookup.via);
+    if (!via || !via->keyedOrigin)
+        return std::nullopt;
+    const ColumnInfo::Origin &origin = *via->keyedOrigin;
+    if (origin.via != kept.column || origin.table != keyTable.name || origin.key != keyTable.keyColumn
+        || !origin.throughTable.isEmpty() || !origin.values.isEmpty())
+        return std::nullopt;
+    return origin.column;
+}
+
+Piece Renderer::keptRowsFound(const KeptKeyword &keyword, const std::vector<KeyedLookup> &lookups, const QString &value)
+{
+    const RelationInfo &keyTable = *keyword.keyTable;
+    const QString select = QStringLiteral("SELECT looked.%1 AS k, %2 AS n FROM %3 looked WHERE ")
+                               .arg(identifier(keyTable.keyColumn), value, identifier(keyTable.name));
+    // Each lookup's rows read as they are found; a row that several find is read once.
+    std::vector<Piece> rows;
+    for (const KeyedLookup &lookup : lookups) {
+        const QString column = keptKeyColumn(*keyword.relation, *keyword.kept, keyTable, lookup).value_or(QString());
+        Piece matched;
+        if (column.isEmpty()) {
+            matched = lookupMatch(lookup);
+        } else {
+            const Piece keys = keysFound(lookup);
+            matched
+                = compose(QStringLiteral("looked.%1 IN ({0})").arg(identifier(column)), { &keys }, ValueType::Boolean);
+        }
+        rows.push_back(compose(select + QStringLiteral("{0}"), { &matched }, ValueType::Null));
+    }
+    return join(rows, QStringLiteral(" UNION "));
 }
 
 std::optional<Piece> Renderer::newestKeywordKeys(const KeywordSearch &search, const Scope::Entry &view,
@@ -3664,15 +3714,12 @@ std::optional<Piece> Renderer::newestKeywordKeys(const KeywordSearch &search, co
     std::vector<Piece> plain;
     const std::vector<KeyedLookup> lookups = keyedLookups(found->held, rules, plain);
     const QString newest = found->kept->newestPerKey.arg(QStringLiteral("looked"));
-    const QString keyOf = QStringLiteral("looked.") + identifier(found->keyTable->keyColumn);
-    const QString rows = identifier(found->keyTable->name);
     // The rows found whose newest rows of the view are the newest: each of the first `first` rows of the view belongs
     // to one of them, whose newest row is at least as new.
-    const QString newestFirst = QStringLiteral(" AND (%1) > 0 ORDER BY %1 DESC").arg(newest) + limitClause(first, 0);
-    const Piece matched = keptRowsFound(lookups, keyOf);
-    const Piece heads
-        = compose(QStringLiteral("SELECT %1 AS id FROM %2 looked WHERE {0}").arg(keyOf, rows) + newestFirst,
-            { &matched }, ValueType::Null);
+    const Piece matched = keptRowsFound(*found, lookups, newest);
+    const Piece heads = compose(
+        QStringLiteral("SELECT f.k AS id FROM ({0}) f WHERE f.n > 0 ORDER BY f.n DESC") + limitClause(first, 0),
+        { &matched }, ValueType::Null);
     std::vector<Piece> conditions { compose(
         QStringLiteral("{0} = found.id"), { &lookups.front().holder }, ValueType::Boolean) };
     for (const Node *term : search.rest) {
@@ -3705,18 +3752,15 @@ std::optional<Piece> Renderer::keptKeywordCount(const KeywordSearch &search, con
     if (!keyword)
         return std::nullopt;
     const RelationInfo::KeptCount *kept = keyword->kept;
-    const RelationInfo *keyTable = keyword->keyTable;
     const KeywordSearch &held = keyword->held;
     const KeywordSearch &others = keyword->others;
     std::vector<Piece> plain;
     const std::vector<KeyedLookup> lookups = keyedLookups(held, rules, plain);
     const QString perKey = kept->perKey.arg(QStringLiteral("looked"));
-    const QString keyOf = QStringLiteral("looked.") + identifier(keyTable->keyColumn);
     // The rows found are read once, each with what it keeps.
-    const Piece matched = keptRowsFound(lookups, keyOf);
-    Piece counted = compose(QStringLiteral("(SELECT COALESCE(sum(%1), 0) FROM %2 looked WHERE {0})")
-                                .arg(perKey, identifier(keyTable->name)),
-        { &matched }, ValueType::Null);
+    const Piece matched = keptRowsFound(*keyword, lookups, perKey);
+    Piece counted
+        = compose(QStringLiteral("(SELECT COALESCE(sum(held.n), 0) FROM ({0}) held)"), { &matched }, ValueType::Null);
     if (!others.likes.empty()) {
         // The rows the other likes find, but for those the likes above found too: tested on each row as it is read,
         // where an index of the likes would read every row that a short or common text is held by.

@@ -480,8 +480,8 @@ private:
     // The test of a lookup's rows ("looked") that finds its keys.
     Piece lookupMatch(const KeyedLookup &lookup);
     // A keyword's count where the rest of the condition is that of a kept count per row of a table that some of the
-    // likes find (RelationInfo::KeptCount::perKey): the sum over those rows, and the rows the other likes find that
-    // those likes do not.
+    // likes find (RelationInfo::KeptCount::perKey), in its own columns or in the rows its columns name (an order's
+    // manufacturer): the sum over those rows, and the rows the other likes find outside them.
     std::optional<Piece> keptKeywordCount(const KeywordSearch &search, const Scope::Entry &view,
         const ExpressionRules &rules, const Piece &from, const QString &key);
     // Of a keyword whose other terms are the condition of a kept count per row of a table that some of the likes
@@ -492,9 +492,15 @@ private:
         const RelationInfo *keyTable;
         KeywordSearch held; // the likes that find rows of keyTable
         KeywordSearch others;
+        const RelationInfo *relation; // the view's
     };
-    // The condition on the rows "looked" of such a table (their key `keyOf`) that the lookups of its likes find.
-    Piece keptRowsFound(const std::vector<KeyedLookup> &lookups, const QString &keyOf);
+    // Of a lookup of a keyword whose keys name rows of the table that keeps a count: the column of those rows that
+    // holds its keys (empty: their own key, a bill's code; else one the view shows of them, a bill's manufacturer).
+    std::optional<QString> keptKeyColumn(const RelationInfo &relation, const RelationInfo::KeptCount &kept,
+        const RelationInfo &keyTable, const KeyedLookup &lookup) const;
+    // The rows "looked" of such a table that the lookups of its likes find, each once: a select of their key "k" and
+    // `value` "n", an expression of the row.
+    Piece keptRowsFound(const KeptKeyword &keyword, const std::vector<KeyedLookup> &lookups, const QString &value);
     std::optional<KeptKeyword> keptKeyword(
         const KeywordSearch &search, const Scope::Entry &view, const ExpressionRules &rules, bool newest);
     // The keys (as "id") of the first `first` rows of the view in the key's descending order that such a keyword

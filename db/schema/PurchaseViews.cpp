@@ -266,6 +266,10 @@ const LineCounts openOrderLineCounts { "pp_orderdetail", "orderdetailid", "order
     "pp_order", "orderid", "orderid, billstate, endflag", "h.billstate = 1 AND h.endflag = 0",
     { { "purchaseorder_open", "h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0 AND a.notqty > 0" } } };
 
+// The open lines of order `order` (an alias of pp_order) that the view shows, as the order keeps their count.
+#define VELTRA_OPEN_PURCHASE_ORDER_LINES(order)                                                                        \
+    "CASE WHEN " order ".billstate = 1 AND " order ".endflag = 0 THEN " order ".notarrivedlines ELSE 0 END"
+
 View openPurchaseOrderLinesView()
 {
     using enum Kind;
@@ -276,7 +280,16 @@ View openPurchaseOrderLinesView()
     return { "v_pp_order_select1", columns, VELTRA_PURCHASE_ORDER_LINES_SELECT("h.billstate = 1"),
         purchaseOrderReaders(), VELTRA_PURCHASE_ORDER_LINES_SELECT("+h.billstate = 1"), {},
         { { { u"by_providerbalance"_s }, quotedBalanceReaders() } }, nullptr, "pp_orderdetail", nullptr,
-        &openOrderLineCounts, {}, { { "", nullptr, VELTRA_KEPT_LINE_COUNT("purchaseorder_open") } } };
+        &openOrderLineCounts, {},
+        // Every open line, counted from the lines' counts; so too the lines of one order, and of the orders a keyword
+        // finds, from each order's count of its lines not yet arrived.
+        { { "", nullptr, VELTRA_KEPT_LINE_COUNT("purchaseorder_open") },
+            { .condition = "",
+                .column = "orderid",
+                .count = "SELECT COALESCE(sum(" VELTRA_OPEN_PURCHASE_ORDER_LINES("k") "), 0) FROM pp_order k "
+                                                                                      "WHERE k.orderid = ?",
+                .keyTable = "pp_order",
+                .perKey = VELTRA_OPEN_PURCHASE_ORDER_LINES("%1") } } };
 }
 
 // A picker's lines of audited bills; on SQLite the state is tested on the head read by its key, as in
@@ -321,6 +334,7 @@ View quotedPurchaseLinesView()
 #undef VELTRA_PURCHASE_GOODS_JOINS
 #undef VELTRA_PURCHASE_HEAD_JOINS
 #undef VELTRA_PURCHASE_QUOTED_CODE
+#undef VELTRA_OPEN_PURCHASE_ORDER_LINES
 } // namespace
 
 // The lines written count the lines not yet arrived of their orders again (of the orders they were on and of those

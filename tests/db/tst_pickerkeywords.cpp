@@ -57,6 +57,8 @@ QString keywordCondition(const QStringList &fields, const QString &keyword, bool
 const QStringList saleLineFields { u"billcode"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"by_customer"_s,
     u"by_customercode"_s, u"by_goodsno"_s, u"by_goodsname"_s, u"by_goodsmodal"_s, u"by_goodsbrand"_s, u"remark"_s,
     u"by_salesman"_s };
+const QStringList purchaseOrderLineFields { u"billcode"_s, u"by_provider"_s, u"by_goodsno"_s, u"by_goodsname"_s,
+    u"by_goodsmodal"_s, u"by_goodsbrand"_s, u"remark"_s, u"by_salesman"_s };
 const QStringList subsidySaleFields { u"billcode"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"by_customer"_s,
     u"by_customercode"_s, u"by_saletype"_s };
 const QStringList workOrderFields { u"billcode"_s, u"by_customer/by_customercode"_s, u"linkman"_s, u"phone"_s, u"adr"_s,
@@ -79,11 +81,15 @@ private Q_SLOTS:
     void returnsFoldIntoTheSubsidyPicker();
     void ordersCountTheirOpenLines_data();
     void ordersCountTheirOpenLines();
+    void purchaseOrdersCountTheirLinesNotArrived_data();
+    void purchaseOrdersCountTheirLinesNotArrived();
 
 private:
     // The keyword found through the keys and, negated twice, in every row: the same rows in every order and page, and
     // `found` rows counted.
     void compareWithEveryRow(const QString &view, const QString &keyword, const QString &filter, int found);
+    // Of a test of the orders' kept counts: its row's keyword counted and found (compareWithEveryRow).
+    void compareKeptCount(const QString &view, const QStringList &fields, const QString &mark);
     // Every row in key order, pages of two in both directions by offset and next to a row (and the page before the
     // last row read), and the count, as text.
     QString pagesAndCount(const QString &view, const QString &key, const QString &condition, bool *keyed);
@@ -247,6 +253,7 @@ void PickerKeywordTest::compareWithEveryRow(
                                                                          { u"saledetailid"_s, saleLineFields } },
         { u"v_ss_sale_select2"_s, { u"saleid"_s, subsidySaleFields } },
         { u"v_ss_order_select1"_s, { u"orderdetailid"_s, saleLineFields } },
+        { u"v_pp_order_select1"_s, { u"orderdetailid"_s, purchaseOrderLineFields } },
         { u"v_rp_repair"_s, { u"repairid"_s, workOrderFields } },
         { u"v_is_install"_s, { u"installid"_s, workOrderFields } } };
     const auto &[key, fields] = searched.value(view);
@@ -417,11 +424,6 @@ void PickerKeywordTest::ordersCountTheirOpenLines_data()
 // reading, for pending, ended and sold orders and lines out of use.
 void PickerKeywordTest::ordersCountTheirOpenLines()
 {
-    QFETCH(QString, keyword);
-    QFETCH(QString, filter);
-    QFETCH(bool, kept);
-    QFETCH(int, found);
-
     const qint64 unit = m_db.dialect() == SqlDialect::SQLite ? 10000 : 1;
     Transaction transaction(m_db);
     // Audited orders, a pending one, an ended one; of order 9601 a line sold, one out of use and one purchased.
@@ -439,11 +441,65 @@ void PickerKeywordTest::ordersCountTheirOpenLines()
               "(9607, 9604, 9201, ?, 0, 0, 0, NULL), (9608, 9605, 9202, ?, 0, 0, 0, NULL), "
               "(9609, 9606, NULL, ?, 0, 0, 0, '钱七的')"_s,
         { 2 * unit, unit, unit, 2 * unit, unit, unit, 3 * unit, unit, unit, unit, unit, unit });
-    const QString view = u"v_ss_order_select1"_s;
+    compareKeptCount(u"v_ss_order_select1"_s, saleLineFields, u"openlines"_s);
+}
+
+void PickerKeywordTest::purchaseOrdersCountTheirLinesNotArrived_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("found");
+
+    const QString shown = u"1=1 and "_s;
+    QTest::newRow("a manufacturer with a quote, also in remarks") << u"O'Neil"_s << shown << true << 2;
+    QTest::newRow("a manufacturer, without the picker's own term") << u"O'Neil"_s << QString() << true << 2;
+    QTest::newRow("a manufacturer alone") << u"赵六"_s << shown << true << 1;
+    QTest::newRow("every order's code") << u"CG"_s << shown << true << 5;
+    QTest::newRow("an order's code with an underscore") << u"CG_2"_s << shown << true << 2;
+    QTest::newRow("a salesman with an underscore") << u"张_三"_s << shown << true << 2;
+    QTest::newRow("a salesman") << u"李四"_s << shown << true << 1;
+    QTest::newRow("a goods name") << u"空调"_s << shown << true << 2;
+    QTest::newRow("a percent sign in goods codes and models") << u"%"_s << shown << true << 3;
+    QTest::newRow("a text in no column") << u"无此单据"_s << shown << true << 0;
+    QTest::newRow("a manufacturer of some orders only") << u"O'Neil"_s << u"providerid=9201 and "_s << false << 1;
+}
+
+// A keyword found in an order's code, manufacturer or salesman counts its lines not yet arrived as the order keeps
+// their count; the lines that goods and remarks find are added where their order does not hold the keyword: the
+// same rows, pages and counts as a plain reading, for pending and ended orders, lines arrived and lines out of use.
+void PickerKeywordTest::purchaseOrdersCountTheirLinesNotArrived()
+{
+    const qint64 unit = m_db.dialect() == SqlDialect::SQLite ? 10000 : 1;
+    Transaction transaction(m_db);
+    // Audited orders, a pending one, an ended one, one of nobody; of order 9701 a line arrived and one out of use.
+    m_db.exec(u"INSERT INTO pp_order (orderid, billcode, billdate, billstate, endflag, providerid, salesmanid) VALUES "
+              "(9701, 'CG_1', '2026-11-01', 1, 0, 9201, 9202), (9702, 'CG_2', '2026-11-02', 1, 0, 9203, 9201), "
+              "(9703, 'CG_3', '2026-11-03', 0, 0, 9201, NULL), (9704, 'CG_4', '2026-11-04', 1, 1, 9201, NULL), "
+              "(9705, 'CG_5', '2026-11-05', 1, 0, 9204, NULL), (9706, 'CG_6', '2026-11-06', 1, 0, NULL, NULL)"_s);
+    m_db.exec(u"INSERT INTO pp_orderdetail (orderdetailid, orderid, goodsid, qty, notqty, useflag, remark) VALUES "
+              "(9701, 9701, 9201, ?, ?, 0, 'O''Neil要的'), (9702, 9701, 9202, ?, 0, 0, NULL), "
+              "(9703, 9701, 9201, ?, ?, 1, 'O''Neil'), (9704, 9702, 9201, ?, ?, 0, NULL), "
+              "(9705, 9702, NULL, ?, ?, 0, NULL), (9706, 9703, 9201, ?, ?, 0, NULL), "
+              "(9707, 9704, 9201, ?, ?, 0, NULL), (9708, 9705, 9202, ?, ?, 0, NULL), "
+              "(9709, 9706, NULL, ?, ?, 0, 'O''Neil的')"_s,
+        { 2 * unit, unit, unit, unit, unit, 2 * unit, 2 * unit, unit, unit, unit, unit, unit, unit, unit, unit, unit,
+            unit });
+    compareKeptCount(u"v_pp_order_select1"_s, purchaseOrderLineFields, u"notarrivedlines"_s);
+}
+
+// The row's keyword counted in `view` (searched in `fields`) from what the orders keep (`mark` in the statement) or
+// not, as the row says, and found as a plain reading finds it.
+void PickerKeywordTest::compareKeptCount(const QString &view, const QStringList &fields, const QString &mark)
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, filter);
+    QFETCH(bool, kept);
+    QFETCH(int, found);
+
     const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
-    const RenderedSql count
-        = translator.count(view + u" a"_s, filter + keywordCondition(saleLineFields, keyword, false));
-    QCOMPARE(count.text.contains(u"openlines"_s), kept);
+    const RenderedSql count = translator.count(view + u" a"_s, filter + keywordCondition(fields, keyword, false));
+    QCOMPARE(count.text.contains(mark), kept);
     compareWithEveryRow(view, keyword, filter, found);
 }
 
