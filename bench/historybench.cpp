@@ -1,9 +1,10 @@
 // 引用历史维修 and 引用历史安装 (the history pickers, also those of 配送登记) over 1,000,000 repair orders and as many
 // installation orders of 1,000 customers, 100 brands and 200 categories, driven against a real server: the keyword
 // search by a whole phone number, by part of one, by a customer's name, by a bill code, by a brand's name, a brand's
-// and a category's code, by a model and by a serial number, and by a keyword every order holds, each from 查询 to the
-// drawn rows with the counts in the status bar, then 下一页 of the broad one. Prints the figures; asserts nothing.
-// Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
+// and a category's code, by a model and by a serial number, by a keyword every order holds and by one many old orders
+// hold but none of the newest, each from 查询 to the drawn rows with the counts in the status bar, then 下一页 of the
+// broad one. Prints the figures; asserts nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND,
+// VELTRA_TEST_PG_SERVER).
 //   historybench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
@@ -95,6 +96,8 @@ template<typename Picker> void searchEveryKind(const QString &caption, const QSt
     measurePage(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
     measurePage(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
     searchFor(form, u"broad, every address"_s, u"人民路"_s);
+    measurePage(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
+    searchFor(form, u"many old orders, none of the newest"_s, u"联系人1"_s);
     measurePage(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
 }
 
