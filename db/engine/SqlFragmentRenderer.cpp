@@ -3688,8 +3688,8 @@ std::optional<std::pair<Piece, Piece>> Renderer::heldByEveryRow(
                 if (m_dialect == SqlDialect::PostgreSQL)
                     gram.sql = TextOrder::postgresLikeText(QStringLiteral("CAST(? AS text)"));
                 Piece column = stringLiteral(counted->name);
-                tests.push_back(compose(QStringLiteral("(SELECT rowcount FROM %1 WHERE colname = {0} AND gram = {1}) "
-                                                       "= ({2})")
+                tests.push_back(compose(QStringLiteral("(SELECT sum(rowcount) FROM %1 WHERE colname = {0} AND gram = "
+                                                       "{1}) = ({2})")
                                             .arg(identifier(trigrams->name)),
                     { &column, &gram, &*everyRow }, ValueType::Boolean));
             }

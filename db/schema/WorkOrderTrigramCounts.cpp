@@ -62,14 +62,29 @@ QString trigramsOf(const CountedOrders &orders, SqlDialect dialect, const QStrin
     return selects.join(u" UNION ALL "_s);
 }
 
-// Adds the n of each (colname, gram) of `trigrams` to its count, in their order (so that two writers meet the rows
-// they share in the same order).
-QString addToCounts(const CountedOrders &orders, const QString &trigrams)
+// The change to each (colname, gram) of `trigrams`, where it moves its count.
+QString changesOf(const QString &trigrams)
+{
+    return u"SELECT t.colname, t.gram, sum(t.n) AS n FROM (%1) t WHERE true GROUP BY t.colname, t.gram HAVING "
+           "sum(t.n) <> 0"_s.arg(trigrams);
+}
+
+// Adds the changes of `trigrams` to the counts. SQLite has one writer at a time: one row per text, moved by each
+// write. On PostgreSQL, as in xt_rowcount, a writer adds its changes to the rows of their texts that no other writer
+// holds, which it takes out: the rows of a text stay as few as the writers at work, no writer waits for another (a
+// text that every order holds is in every write), and a count is the sum of its rows.
+QString addToCounts(const CountedOrders &orders, SqlDialect dialect, const QString &trigrams)
 {
     const QString counts = QLatin1String(orders.counts);
-    return u"INSERT INTO %1 (colname, gram, rowcount) SELECT t.colname, t.gram, sum(t.n) FROM (%2) t WHERE true "
-           "GROUP BY t.colname, t.gram HAVING sum(t.n) <> 0 ORDER BY t.colname, t.gram ON CONFLICT (colname, gram) DO "
-           "UPDATE SET rowcount = %1.rowcount + excluded.rowcount"_s.arg(counts, trigrams);
+    if (dialect == SqlDialect::SQLite) {
+        return u"INSERT INTO %1 (colname, gram, rowcount) %2 ON CONFLICT (colname, gram) DO UPDATE SET rowcount = "
+               "%1.rowcount + excluded.rowcount"_s.arg(counts, changesOf(trigrams));
+    }
+    return u"WITH changes AS (%2), folded AS (DELETE FROM %1 WHERE ctid = ANY (ARRAY(SELECT c.ctid FROM %1 c JOIN "
+           "changes USING (colname, gram) FOR UPDATE OF c SKIP LOCKED)) RETURNING colname, gram, rowcount) INSERT "
+           "INTO %1 (colname, gram, rowcount) SELECT colname, gram, sum(n) FROM (SELECT colname, gram, rowcount AS n "
+           "FROM folded UNION ALL SELECT colname, gram, n FROM changes) moved GROUP BY colname, gram HAVING sum(n) <> "
+           "0"_s.arg(counts, changesOf(trigrams));
 }
 
 // On PostgreSQL, a trigger for each statement over the rows it wrote (transition tables `added`, `removed`): a row
@@ -102,7 +117,7 @@ QStringList postgresTriggers(const CountedOrders &orders)
     for (const auto &[event, referencing, counted] : events) {
         const QString name = u"%1_%2"_s.arg(QLatin1String(orders.counts), QLatin1String(event));
         statements << u"CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$\nBEGIN\n    %2;\n"
-                      "    RETURN NULL;\nEND\n$body$"_s.arg(name, addToCounts(orders, counted))
+                      "    RETURN NULL;\nEND\n$body$"_s.arg(name, addToCounts(orders, SqlDialect::PostgreSQL, counted))
                    << u"CREATE OR REPLACE TRIGGER %1 AFTER %2 ON %3 REFERENCING %4 FOR EACH STATEMENT EXECUTE "
                       "FUNCTION %1()"_s.arg(name, QString::fromLatin1(event).toUpper(), table, referencing);
     }
@@ -130,14 +145,14 @@ QStringList sqliteTriggers(const CountedOrders &orders)
     const QString name = QLatin1String(orders.counts);
     return { u"DROP TRIGGER IF EXISTS %1_insert"_s.arg(name),
         u"CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3; END"_s.arg(
-            name, table, addToCounts(orders, ofRow(u"NEW"_s, 1))),
+            name, table, addToCounts(orders, SqlDialect::SQLite, ofRow(u"NEW"_s, 1))),
         u"DROP TRIGGER IF EXISTS %1_delete"_s.arg(name),
         u"CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3; END"_s.arg(
-            name, table, addToCounts(orders, ofRow(u"OLD"_s, -1))),
+            name, table, addToCounts(orders, SqlDialect::SQLite, ofRow(u"OLD"_s, -1))),
         u"DROP TRIGGER IF EXISTS %1_update"_s.arg(name),
         u"CREATE TRIGGER %1_update AFTER UPDATE OF %2 ON %3 WHEN %4 BEGIN %5; END"_s.arg(name, columns.join(u", "_s),
             table, changed.join(u" OR "_s),
-            addToCounts(orders, ofRow(u"OLD"_s, -1) + u" UNION ALL "_s + ofRow(u"NEW"_s, 1))) };
+            addToCounts(orders, SqlDialect::SQLite, ofRow(u"OLD"_s, -1) + u" UNION ALL "_s + ofRow(u"NEW"_s, 1))) };
 }
 
 QStringList installationTriggers(SqlDialect dialect)
@@ -152,12 +167,14 @@ QStringList repairTriggers(SqlDialect dialect)
 
 QString installationFill(SqlDialect dialect)
 {
-    return addToCounts(countedOrders[0], trigramsOf(countedOrders[0], dialect, u"is_install"_s, 1));
+    return u"INSERT INTO %1 (colname, gram, rowcount) %2"_s.arg(
+        QLatin1String(countedOrders[0].counts), changesOf(trigramsOf(countedOrders[0], dialect, u"is_install"_s, 1)));
 }
 
 QString repairFill(SqlDialect dialect)
 {
-    return addToCounts(countedOrders[1], trigramsOf(countedOrders[1], dialect, u"rp_repair"_s, 1));
+    return u"INSERT INTO %1 (colname, gram, rowcount) %2"_s.arg(
+        QLatin1String(countedOrders[1].counts), changesOf(trigramsOf(countedOrders[1], dialect, u"rp_repair"_s, 1)));
 }
 
 Table trigramCounts(const CountedOrders &orders, QStringList (*triggers)(SqlDialect), QString (*fill)(SqlDialect))
@@ -166,10 +183,11 @@ Table trigramCounts(const CountedOrders &orders, QStringList (*triggers)(SqlDial
         {
             { "colname", Text, "NOT NULL" },
             { "gram", Text, "NOT NULL" },
-            // The rows whose column holds the text; a count may come to hold 0.
+            // The rows whose column holds the text (on PostgreSQL the sum of the rows of a text).
             { "rowcount", Integer, "NOT NULL DEFAULT 0" },
         },
-        { { "colname, gram", true } } };
+        { { "colname, gram", true, true }, { "colname, gram", false, false, true } }, nullptr,
+        { .read = Grant::nobody() } };
     table.keepingTriggers = triggers;
     table.keptOf = orders.table;
     table.filledFor = fill;

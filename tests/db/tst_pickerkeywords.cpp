@@ -504,7 +504,8 @@ void PickerKeywordTest::textCountsFollowRandomWrites()
     const auto keptCounts = [&] {
         QMap<QString, qint64> counts;
         const DataSet rows = m_db.select(
-            u"SELECT colname, gram, rowcount FROM %1 WHERE rowcount <> 0"_s.arg(TextOrder::trigramCounts(table)));
+            u"SELECT colname, gram, sum(rowcount) FROM %1 GROUP BY colname, gram HAVING sum(rowcount) <> 0"_s.arg(
+                TextOrder::trigramCounts(table)));
         for (int row = 0; row < rows.rowCount(); ++row)
             counts[rows.value(row, 0).toString() + u'|' + rows.value(row, 1).toString()]
                 = rows.value(row, 2).toLongLong();
