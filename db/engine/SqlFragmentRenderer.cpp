@@ -3668,18 +3668,9 @@ std::optional<std::pair<Piece, Piece>> Renderer::heldByEveryRow(
             const std::optional<Piece> everyRow = keptCount(table, nullptr, rules);
             if (!everyRow)
                 return std::nullopt;
-            // "%x%" whose x is one gram: its postings are exactly the rows the like finds.
-            const QStringList grams = SqlFragmentFunctions::patternGrams(text, searchedGrams);
-            if (postings && grams == QStringList { contained }) {
-                const QString posted
-                    = identifier(TextOrder::searchPostings(table.relation->postingsTable, resolved.info->name));
-                const Piece gram = stringLiteral(grams.front());
-                tests.push_back(
-                    compose(QStringLiteral("(SELECT count(*) FROM %1 WHERE gram = {0}) = ({1})").arg(posted),
-                        { &gram, &*everyRow }, ValueType::Boolean));
-            }
-            // "%x%" whose x, folded, is three characters: the rows whose column holds it are counted. On PostgreSQL
-            // x is folded there, as the like folds it.
+            // "%x%" whose x, folded, is three characters: the rows whose column holds it are counted, read from one
+            // row (before the postings of a gram, which count every row). On PostgreSQL x is folded there, as the
+            // like folds it.
             const ColumnInfo *counted = trigrams ? rows->column(resolved.info->name) : nullptr;
             if (counted && counted->searched && (!relation.isView || resolved.info->tableColumn)
                 && (m_dialect == SqlDialect::PostgreSQL || contained.toUcs4().size() == 3)) {
@@ -3692,6 +3683,17 @@ std::optional<std::pair<Piece, Piece>> Renderer::heldByEveryRow(
                                                        "{1}) = ({2})")
                                             .arg(identifier(trigrams->name)),
                     { &column, &gram, &*everyRow }, ValueType::Boolean));
+                continue;
+            }
+            // "%x%" whose x is one gram: its postings are exactly the rows the like finds.
+            const QStringList grams = SqlFragmentFunctions::patternGrams(text, searchedGrams);
+            if (postings && grams == QStringList { contained }) {
+                const QString posted
+                    = identifier(TextOrder::searchPostings(table.relation->postingsTable, resolved.info->name));
+                const Piece gram = stringLiteral(grams.front());
+                tests.push_back(
+                    compose(QStringLiteral("(SELECT count(*) FROM %1 WHERE gram = {0}) = ({1})").arg(posted),
+                        { &gram, &*everyRow }, ValueType::Boolean));
             }
         }
         if (tests.empty())
