@@ -155,7 +155,8 @@ void dropKeptUpkeep(Database &set, const QStringList &tables)
     }
     const SchemaDeclaration::Schema &schema = AccountSchema::declaration();
     for (const SchemaDeclaration::Table &kept : schema.tables) {
-        if (kept.totalsOf && tables.contains(QLatin1String(kept.totalsOf->source)))
+        if ((kept.totalsOf && tables.contains(QLatin1String(kept.totalsOf->source)))
+            || (kept.keptOf && tables.contains(QLatin1String(kept.keptOf))))
             set.exec(u"DROP TABLE IF EXISTS "_s + QLatin1String(kept.name));
     }
     for (const SchemaDeclaration::View &view : schema.views) {

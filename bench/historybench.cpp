@@ -1,9 +1,10 @@
 // 引用历史维修 and 引用历史安装 (the history pickers, also those of 配送登记) over 1,000,000 repair orders and as many
 // installation orders of 1,000 customers, 100 brands and 200 categories, driven against a real server: the keyword
 // search by a whole phone number, by part of one, by a customer's name, by a bill code, by a brand's name, a brand's
-// and a category's code, by a model and by a serial number, and by a keyword every order holds, each from 查询 to the
-// drawn rows with the counts in the status bar, then 下一页 of the broad one. Prints the figures; asserts nothing.
-// Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
+// and a category's code, by a model and by a serial number, by a keyword every order holds and by one many old orders
+// hold but none of the newest, each from 查询 to the drawn rows with the counts in the status bar, then 下一页 of the
+// broad ones, and the plans and times of their pages and counts in the database alone. Prints the figures; asserts
+// nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   historybench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
@@ -72,7 +73,8 @@ template<typename Picker> void searchFor(Picker &form, const QString &what, cons
     });
 }
 
-template<typename Picker> void searchEveryKind(const QString &caption, const QString &code, int rows)
+template<typename Picker>
+void searchEveryKind(const ServerProcess &server, const QString &caption, const QString &code, int rows)
 {
     report(u"--- %1"_s.arg(caption));
     Picker form;
@@ -91,19 +93,25 @@ template<typename Picker> void searchEveryKind(const QString &caption, const QSt
     searchFor(form, u"category code"_s, u"LB123"_s);
     searchFor(form, u"model"_s, u"XH-14321"_s);
     searchFor(form, u"serial number"_s, u"SN%1"_s.arg(50000000 + middle));
-    searchFor(form, u"broad"_s, u"139"_s);
-    measurePage(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
-    measurePage(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
-    searchFor(form, u"broad, every address"_s, u"人民路"_s);
-    measurePage(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
+    QList<std::pair<QString, QString>> broad;
+    for (const auto &[what, keyword] :
+        { std::pair(u"broad"_s, u"139"_s), std::pair(u"broad, every address"_s, u"人民路"_s),
+            std::pair(u"many old orders, none of the newest"_s, u"联系人1"_s) }) {
+        searchFor(form, what, keyword);
+        broad.append({ keyword, form.WhereText });
+        measurePage(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
+    }
+    // How the database reads the first page and the count of each broad keyword.
+    for (const auto &[keyword, condition] : std::as_const(broad))
+        reportPickerSearch(server, u"\"%1\""_s.arg(keyword), form, condition);
 }
 
 void run(const ServerProcess &server, int rows)
 {
     fillAndReport(
         u"%1 repair and %1 installation orders of 1000 customers"_s.arg(rows), [&] { fillOrders(server, rows); });
-    searchEveryKind<TForm_RP_Select1>(u"引用历史维修"_s, u"WX"_s, rows);
-    searchEveryKind<TForm_IS_Select1>(u"引用历史安装"_s, u"AZ"_s, rows);
+    searchEveryKind<TForm_RP_Select1>(server, u"引用历史维修"_s, u"WX"_s, rows);
+    searchEveryKind<TForm_IS_Select1>(server, u"引用历史安装"_s, u"AZ"_s, rows);
 }
 }
 

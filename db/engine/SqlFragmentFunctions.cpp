@@ -181,6 +181,18 @@ void searchGramsFunction(sqlite3_context *context, int, sqlite3_value **argument
     }
 }
 
+void textTrigramsFunction(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray json
+        = QJsonDocument(QJsonArray::fromStringList(SqlFragmentFunctions::textTrigrams(argumentText(arguments[0]))))
+              .toJson(QJsonDocument::Compact);
+    sqlite3_result_text(context, json.constData(), int(json.size()), SQLITE_TRANSIENT);
+}
+
 // ---- amounts as units ----
 
 bool isNull(sqlite3_value *value)
@@ -458,6 +470,16 @@ QStringList SqlFragmentFunctions::searchGrams(const QString &value)
     return grams;
 }
 
+QStringList SqlFragmentFunctions::textTrigrams(const QString &value)
+{
+    const QList<uint> text = folded(value);
+    QStringList trigrams;
+    for (qsizetype i = 0; i + 3 <= text.size(); ++i)
+        trigrams.append(codePoints(text, i, 3));
+    trigrams.removeDuplicates();
+    return trigrams;
+}
+
 QStringList SqlFragmentFunctions::literalRuns(const QString &pattern)
 {
     const QList<uint> text = foldedPattern(pattern);
@@ -534,6 +556,7 @@ bool SqlFragmentFunctions::installSqlite(const QSqlDatabase &db)
     const Function functions[] = {
         { "ilike", 2, ilike },
         { "search_grams", 1, searchGramsFunction },
+        { "text_trigrams", 1, textTrigramsFunction },
         { "to_money", 1, toMoney },
         { "money_text", 2, moneyText },
         { "money_mul", 2, moneyMultiply },

@@ -15,6 +15,9 @@
 // search_grams(value): the grams of the folded value (searchGrams) as a JSON array, which the triggers of the search
 // postings (TextOrder::searchPostings) store.
 //
+// text_trigrams(value): the texts of three characters the folded value holds (textTrigrams) as a JSON array, which
+// the triggers of the kept counts of texts (TextOrder::trigramCounts) count.
+//
 // Amounts are integer units of 10^-4 on SQLite (Database::sqliteAmountType), and SQL has no exact operation for
 // what the units need beyond + - and comparisons; these compute in Money, rounding half away from zero, and fail
 // the statement on a value that is no exact amount or a result out of range:
@@ -44,6 +47,8 @@ QString containedLiteral(const QString &pattern);
 // The unigrams and bigrams of a value folded as ilike() compares it, and the trigrams and grams of four of its runs of
 // ASCII digits and letters: the search postings of the value.
 QStringList searchGrams(const QString &value);
+// Each text of three characters that a value folded as ilike() compares it holds, once.
+QStringList textTrigrams(const QString &value);
 // The runs of literal characters of a folded pattern, between its "%" and "_" (a bracketed one among them).
 QStringList literalRuns(const QString &pattern);
 // The folded text that a pattern "%x%" finds wherever it stands, "x" without wildcards; empty for another pattern.

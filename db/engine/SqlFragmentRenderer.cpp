@@ -1149,6 +1149,11 @@ RenderedSql Renderer::countRows(const FromClause &from, const Node *where)
                                                  "(SELECT count(*) FROM {1} WHERE {2}) ELSE ({3}) END")
                                       .arg(walkedRows / 20),
                     { &walked, &*tableRows, &held, &counted }, ValueType::Null);
+                // A keyword every row holds is counted by the kept counts of the other terms.
+                if (const std::optional<std::pair<Piece, Piece>> every = heldByEveryRow(table, where, rules)) {
+                    counted = compose(QStringLiteral("SELECT CASE WHEN {0} THEN ({1}) ELSE ({2}) END"),
+                        { &every->first, &every->second, &counted }, ValueType::Null);
+                }
                 return finish(counted);
             }
             // Planned once for every keyword where its plan is the same for all (keywordPlan).
@@ -3798,7 +3803,11 @@ Database::Plan Renderer::keywordPlan(const KeywordSearch &search) const
 std::optional<std::pair<Piece, Piece>> Renderer::heldByEveryRow(
     const Scope::Entry &table, const Node *where, const ExpressionRules &rules)
 {
-    if (m_dialect != SqlDialect::SQLite || table.relation->postingsTable.isEmpty())
+    const RelationInfo &relation = *table.relation;
+    const bool postings = m_dialect == SqlDialect::SQLite && !relation.postingsTable.isEmpty();
+    const RelationInfo *rows = m_catalog.relation(relation.isView ? relation.rowsTable : relation.name);
+    const RelationInfo *trigrams = rows ? m_catalog.relation(TextOrder::trigramCounts(rows->name)) : nullptr;
+    if (!postings && !trigrams)
         return std::nullopt;
     const std::function<void(const Node &, std::vector<const Node *> &)> eitherOf
         = [&](const Node &node, std::vector<const Node *> &likes) {
@@ -3820,20 +3829,40 @@ std::optional<std::pair<Piece, Piece>> Renderer::heldByEveryRow(
             const ResolvedColumn resolved = resolveColumn(*like->children[0], rules);
             if (!pattern.stringLiteral || resolved.entry != &table || !resolved.info->searched)
                 continue;
-            // "%x%" whose x is one gram: its postings are exactly the rows the like finds.
             const QString text = pattern.bindings.value(0).toString();
-            const QStringList grams = SqlFragmentFunctions::patternGrams(text, searchedGrams);
-            if (SqlFragmentFunctions::containedText(text).isEmpty()
-                || grams != QStringList { SqlFragmentFunctions::containedText(text) })
+            const QString contained = SqlFragmentFunctions::containedText(text);
+            if (contained.isEmpty())
                 continue;
             const std::optional<Piece> everyRow = keptCount(table, nullptr, rules);
             if (!everyRow)
                 return std::nullopt;
-            const QString postings
-                = identifier(TextOrder::searchPostings(table.relation->postingsTable, resolved.info->name));
-            const Piece gram = stringLiteral(grams.front());
-            tests.push_back(compose(QStringLiteral("(SELECT count(*) FROM %1 WHERE gram = {0}) = ({1})").arg(postings),
-                { &gram, &*everyRow }, ValueType::Boolean));
+            // "%x%" whose x, folded, is three characters: the rows whose column holds it are counted, read from one
+            // row (before the postings of a gram, which count every row). On PostgreSQL x is folded there, as the
+            // like folds it.
+            const ColumnInfo *counted = trigrams ? rows->column(resolved.info->name) : nullptr;
+            if (counted && counted->searched && (!relation.isView || resolved.info->tableColumn)
+                && (m_dialect == SqlDialect::PostgreSQL || contained.toUcs4().size() == 3)) {
+                Piece gram = stringLiteral(
+                    m_dialect == SqlDialect::PostgreSQL ? SqlFragmentFunctions::containedLiteral(text) : contained);
+                if (m_dialect == SqlDialect::PostgreSQL)
+                    gram.sql = TextOrder::postgresLikeText(QStringLiteral("CAST(? AS text)"));
+                Piece column = stringLiteral(counted->name);
+                tests.push_back(compose(QStringLiteral("(SELECT sum(rowcount) FROM %1 WHERE colname = {0} AND gram = "
+                                                       "{1}) = ({2})")
+                                            .arg(identifier(trigrams->name)),
+                    { &column, &gram, &*everyRow }, ValueType::Boolean));
+                continue;
+            }
+            // "%x%" whose x is one gram: its postings are exactly the rows the like finds.
+            const QStringList grams = SqlFragmentFunctions::patternGrams(text, searchedGrams);
+            if (postings && grams == QStringList { contained }) {
+                const QString posted
+                    = identifier(TextOrder::searchPostings(table.relation->postingsTable, resolved.info->name));
+                const Piece gram = stringLiteral(grams.front());
+                tests.push_back(
+                    compose(QStringLiteral("(SELECT count(*) FROM %1 WHERE gram = {0}) = ({1})").arg(posted),
+                        { &gram, &*everyRow }, ValueType::Boolean));
+            }
         }
         if (tests.empty())
             continue;

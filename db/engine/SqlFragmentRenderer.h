@@ -369,10 +369,11 @@ private:
     Piece walkedKeys(const Node &where, const ExpressionRules &rules, const Piece &from, const QString &key,
         bool descending, std::optional<int> after);
     static constexpr int walkedRows = 500;
-    // Of a count on SQLite whose condition or-s, in a term of its top-level "and", a like that the postings of one
-    // gram answer exactly: the test that those postings name every row of the table, and the kept count of the rows
-    // the condition's other terms find, which are then the rows counted. None where no such like is or-ed, or the
-    // other terms are not counted by the kept counts.
+    // Of a count whose condition or-s, in a term of its top-level "and", a like that the postings of one gram answer
+    // exactly (on SQLite) or that looks for a text of three characters in a column of a table whose rows are counted
+    // by such texts (TextOrder::trigramCounts): the test that those postings or that count name every row of the
+    // table, and the kept count of the rows the condition's other terms find, which are then the rows counted. None
+    // where no such like is or-ed, or the other terms are not counted by the kept counts.
     std::optional<std::pair<Piece, Piece>> heldByEveryRow(
         const Scope::Entry &table, const Node *where, const ExpressionRules &rules);
     // `where` as a test of each row read, without the postings' candidates.

@@ -44,6 +44,14 @@ inline QString orderedSearchPostings(const QString &table, const QString &column
     return QStringLiteral("%1_%2_postings").arg(table, column);
 }
 
+// The counts of a table's rows by each text of three characters that each searched column holds, folded as a like
+// compares it (colname, gram, rowcount), kept through every write: a like "%x%" of such a text x holds on every row
+// where its count is the count of the table's rows.
+inline QString trigramCounts(const QString &table)
+{
+    return table + QStringLiteral("_trigramcounts");
+}
+
 inline QString searchGramsFunction()
 {
     return QStringLiteral("search_grams");

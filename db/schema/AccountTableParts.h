@@ -179,6 +179,8 @@ std::vector<View> workOrderViews();
 std::vector<View> workBillViews();
 // WorkBillCounts.cpp
 std::vector<Table> workBillCountTables();
+// WorkOrderTrigramCounts.cpp
+std::vector<Table> workOrderTrigramCountTables();
 
 // DeliveryViews.cpp
 std::vector<View> deliveryViews();

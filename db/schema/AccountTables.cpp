@@ -62,9 +62,10 @@ Table category(const char *name, const char *key, RelationAccess access, std::ve
 std::vector<Table> accountTables()
 {
     std::vector<Table> tables;
-    for (auto part : { settingTables, staffAndPartnerTables, dictionaryTables, rightsTables, userSettingTables,
-             storedFileTables, goodsTables, officeTables, workOrderTables, billTables, stockLedgerTables,
-             moneyLedgerTables, partnerTables, roadSubsidyTables, telephoneTables, workBillCountTables })
+    for (auto part :
+        { settingTables, staffAndPartnerTables, dictionaryTables, rightsTables, userSettingTables, storedFileTables,
+            goodsTables, officeTables, workOrderTables, billTables, stockLedgerTables, moneyLedgerTables, partnerTables,
+            roadSubsidyTables, telephoneTables, workBillCountTables, workOrderTrigramCountTables })
         for (Table &table : part())
             tables.push_back(std::move(table));
     tables.push_back(heldStockTable());

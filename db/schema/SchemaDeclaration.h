@@ -148,6 +148,10 @@ struct Table
     // A statement that fills the table from others' rows where it is made (an INSERT … SELECT), for a table its
     // keepingTriggers keep.
     const char *filledBy = nullptr;
+    // Of a table its keepingTriggers keep from the rows of the table `keptOf` alone: the statement that fills it from
+    // them where it is made, for the backend given.
+    const char *keptOf = nullptr;
+    QString (*filledFor)(SqlDialect) = nullptr;
 };
 
 // A count of some rows of a view of lines with their bills' heads that the database keeps in xt_linecount as the

@@ -221,6 +221,8 @@ public:
                 addStep(SchemaDdl::fillKeptTotals(table), u"summed %1"_s.arg(QLatin1String(table.name)));
             if (table.filledBy && m_added.contains(QLatin1String(table.name)))
                 addStep(QString::fromUtf8(table.filledBy), u"filled %1"_s.arg(QLatin1String(table.name)));
+            if (table.filledFor && m_added.contains(QLatin1String(table.name)))
+                addStep(table.filledFor(m_dialect), u"filled %1"_s.arg(QLatin1String(table.name)));
         }
         for (const auto &[fill, column] : m_lateFills)
             addStep(fill, u"filled column %1"_s.arg(column));

@@ -8,8 +8,10 @@
 #include "KeyedPages.h"
 #include "Money.h"
 #include "ServerFixture.h"
+#include "SqlFragmentFunctions.h"
 #include "SqlFragmentTranslator.h"
 #include "TestRegistry.h"
+#include "TextOrder.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -83,6 +85,8 @@ private Q_SLOTS:
     void ordersCountTheirOpenLines();
     void purchaseOrdersCountTheirLinesNotArrived_data();
     void purchaseOrdersCountTheirLinesNotArrived();
+    void textCountsFollowRandomWrites_data();
+    void textCountsFollowRandomWrites();
 
 private:
     // The keyword found through the keys and, negated twice, in every row: the same rows in every order and page, and
@@ -501,6 +505,101 @@ void PickerKeywordTest::compareKeptCount(const QString &view, const QStringList 
     const RenderedSql count = translator.count(view + u" a"_s, filter + keywordCondition(fields, keyword, false));
     QCOMPARE(count.text.contains(mark), kept);
     compareWithEveryRow(view, keyword, filter, found);
+}
+
+void PickerKeywordTest::textCountsFollowRandomWrites_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("searched");
+    QTest::addColumn<quint32>("seed");
+
+    const QStringList searched { u"billcode"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"remark"_s, u"goodsmodal"_s,
+        u"sn1"_s, u"sn2"_s };
+    const QStringList repairSearched = searched + QStringList { u"trouble"_s };
+    QTest::newRow("repairs, seed 1") << u"v_rp_repair"_s << u"rp_repair"_s << u"repairid"_s << repairSearched << 1u;
+    QTest::newRow("repairs, seed 2") << u"v_rp_repair"_s << u"rp_repair"_s << u"repairid"_s << repairSearched << 2u;
+    QTest::newRow("installations, seed 3") << u"v_is_install"_s << u"is_install"_s << u"installid"_s << searched << 3u;
+}
+
+// Orders written at random, several in one statement, their searched columns and others changed, some deleted: after
+// each round the orders counted by each text of three characters are those a reading of every order finds, and a
+// keyword that every order holds is counted from them as a plain reading counts it, also of one state.
+void PickerKeywordTest::textCountsFollowRandomWrites()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QStringList, searched);
+    QFETCH(quint32, seed);
+
+    QRandomGenerator random(seed);
+    // Parts of texts that fold alike (a full-width letter, upper and lower case) and that hold wildcards and quotes.
+    const QStringList parts { u"139"_s, u"人民"_s, u"路"_s, u"Ｂ"_s, u"b"_s, u"X"_s, u"_"_s, u"%"_s, u"1"_s, u"3"_s,
+        u"9"_s, u"'"_s };
+    const auto text = [&]() -> QVariant {
+        if (random.bounded(6) == 0)
+            return QVariant(QMetaType::fromType<QString>());
+        QString written;
+        for (int i = random.bounded(6); i > 0; --i)
+            written += parts.at(random.bounded(int(parts.size())));
+        return written;
+    };
+    const auto expectedCounts = [&] {
+        QMap<QString, qint64> counts;
+        const DataSet rows = m_db.select(u"SELECT %1 FROM %2"_s.arg(searched.join(u", "_s), table));
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            for (int column = 0; column < searched.size(); ++column) {
+                for (const QString &gram : SqlFragmentFunctions::textTrigrams(rows.value(row, column).toString()))
+                    ++counts[searched.at(column) + u'|' + gram];
+            }
+        }
+        return counts;
+    };
+    const auto keptCounts = [&] {
+        QMap<QString, qint64> counts;
+        const DataSet rows = m_db.select(
+            u"SELECT colname, gram, sum(rowcount) FROM %1 GROUP BY colname, gram HAVING sum(rowcount) <> 0"_s.arg(
+                TextOrder::trigramCounts(table)));
+        for (int row = 0; row < rows.rowCount(); ++row)
+            counts[rows.value(row, 0).toString() + u'|' + rows.value(row, 1).toString()]
+                = rows.value(row, 2).toLongLong();
+        return counts;
+    };
+
+    Transaction transaction(m_db);
+    int next = 20000;
+    for (int round = 0; round < 6; ++round) {
+        QStringList values;
+        QVariantList bound;
+        for (int i = random.bounded(1, 12); i > 0; --i) {
+            values.append(u"(?, ?, '2026-11-20', ?, ?, ?, ?, ?, ?)"_s);
+            bound << ++next << text() << random.bounded(4) << text() << text() << text() << text() << text();
+        }
+        m_db.exec(u"INSERT INTO %1 (%2, billcode, billdate, billstate, linkman, phone, adr, remark, sn1) VALUES "_s.arg(
+                      table, key)
+                + values.join(u", "_s),
+            bound);
+        m_db.exec(u"UPDATE %1 SET phone = ?, adr = ? WHERE %2 % 3 = ?"_s.arg(table, key),
+            { text(), text(), random.bounded(3) });
+        m_db.exec(u"UPDATE %1 SET linkman = ? WHERE %2 = ?"_s.arg(table, key),
+            { text(), 20001 + random.bounded(next - 20000) });
+        m_db.exec(u"UPDATE %1 SET billstate = ? WHERE %2 % 2 = 0"_s.arg(table, key), { random.bounded(4) });
+        m_db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(table, key), { 20001 + random.bounded(next - 20000) });
+        QCOMPARE(keptCounts(), expectedCounts());
+    }
+    m_db.exec(u"UPDATE %1 SET adr = coalesce(adr, '') || '人民路'"_s.arg(table));
+    QCOMPARE(keptCounts(), expectedCounts());
+    const int orders = m_db.scalar(u"SELECT count(*) FROM %1"_s.arg(table)).toInt();
+    const int ofState = m_db.scalar(u"SELECT count(*) FROM %1 WHERE billstate = 3"_s.arg(table)).toInt();
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    for (const auto &[filter, found] : { std::pair(QString(), orders), std::pair(u"billstate=3 and "_s, ofState) }) {
+        const RenderedSql count
+            = translator.count(view + u" a"_s, filter + keywordCondition(workOrderFields, u"人民路"_s, false));
+        QVERIFY(count.text.contains(TextOrder::trigramCounts(table)));
+        compareWithEveryRow(view, u"人民路"_s, filter, found);
+    }
 }
 
 VELTRA_TEST_CLASS(PickerKeywordTest)
