@@ -81,7 +81,7 @@ void fill(const ServerProcess &server, int count)
         { firstId });
     if (bulk) {
         remakeRowUpkeep(set);
-        refillKeptColumns(set, u"pp_order"_s, { u"notarrivedlines"_s });
+        refillKeptColumns(set, u"pp_order"_s, { u"notarrivedlines"_s, u"newestnotarrivedline"_s });
     }
     set.exec(u"INSERT INTO st_stockflow (stockflowid, inoutflag, billtype, typeflag1, storeid, goodsid, qty, price, "
              "amt, costbefore, costafter, billdate, referbilltype, referbillid) "_s

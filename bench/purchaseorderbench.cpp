@@ -67,7 +67,7 @@ void fillOrders(const ServerProcess &server, int lines)
         { orders * linesPerOrder, benchGoods, one, hundred, one, hundred, hundred, one });
     if (bulk) {
         remakeRowUpkeep(set);
-        refillKeptColumns(set, u"pp_order"_s, { u"notarrivedlines"_s });
+        refillKeptColumns(set, u"pp_order"_s, { u"notarrivedlines"_s, u"newestnotarrivedline"_s });
     }
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL) {

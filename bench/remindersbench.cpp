@@ -117,7 +117,7 @@ void fillReminders(const ServerProcess &server, int count)
         { goods * 2 / 50 });
     if (set.dialect() == SqlDialect::PostgreSQL) {
         remakeRowUpkeep(set);
-        refillKeptColumns(set, u"pp_order"_s, { u"notarrivedlines"_s });
+        refillKeptColumns(set, u"pp_order"_s, { u"notarrivedlines"_s, u"newestnotarrivedline"_s });
         refillKeptColumns(set, u"ss_order"_s, { u"saleopenlines"_s, u"purchaseopenlines"_s, u"notarrivedlines"_s });
     }
     transaction.commit();

@@ -3655,16 +3655,14 @@ std::optional<Renderer::KeptKeyword> Renderer::keptKeyword(
     const RelationInfo *keyTable = m_catalog.relation(kept->keyTable);
     if (!keyTable)
         return std::nullopt;
-    // The likes whose keys name rows of the table that keeps the count, read from it; the others. The newest rows
-    // are read only of the rows found by their own key.
+    // The likes whose keys name rows of the table that keeps the count, read from it; the others.
     KeptKeyword found { &*kept, keyTable, { {}, search.rest }, { {}, search.rest }, &relation };
     for (const Node *like : search.likes) {
         std::vector<Piece> plain;
         const std::vector<KeyedLookup> lookup = keyedLookups({ { like }, {} }, rules, plain);
         const std::optional<QString> column
             = lookup.size() == 1 ? keptKeyColumn(relation, *kept, *keyTable, lookup.front()) : std::nullopt;
-        const bool keeps = column && (!newest || column->isEmpty());
-        (keeps ? found.held : found.others).likes.push_back(like);
+        (column ? found.held : found.others).likes.push_back(like);
     }
     if (found.held.likes.empty())
         return std::nullopt;
@@ -3688,11 +3686,13 @@ std::optional<QString> Renderer::keptKeyColumn(const RelationInfo &relation, con
     return origin.column;
 }
 
-Piece Renderer::keptRowsFound(const KeptKeyword &keyword, const std::vector<KeyedLookup> &lookups, const QString &value)
+Piece Renderer::keptRowsFound(
+    const KeptKeyword &keyword, const std::vector<KeyedLookup> &lookups, const QString &value, bool positive)
 {
     const RelationInfo &keyTable = *keyword.keyTable;
     const QString select = QStringLiteral("SELECT looked.%1 AS k, %2 AS n FROM %3 looked WHERE ")
                                .arg(identifier(keyTable.keyColumn), value, identifier(keyTable.name));
+    const QString some = positive ? QStringLiteral(" AND (%1) > 0").arg(value) : QString();
     // Each lookup's rows read as they are found; a row that several find is read once.
     std::vector<Piece> rows;
     for (const KeyedLookup &lookup : lookups) {
@@ -3705,7 +3705,7 @@ Piece Renderer::keptRowsFound(const KeptKeyword &keyword, const std::vector<Keye
             matched
                 = compose(QStringLiteral("looked.%1 IN ({0})").arg(identifier(column)), { &keys }, ValueType::Boolean);
         }
-        rows.push_back(compose(select + QStringLiteral("{0}"), { &matched }, ValueType::Null));
+        rows.push_back(compose(select + QStringLiteral("{0}") + some, { &matched }, ValueType::Null));
     }
     return join(rows, QStringLiteral(" UNION "));
 }
@@ -3721,12 +3721,13 @@ std::optional<Piece> Renderer::newestKeywordKeys(const KeywordSearch &search, co
     const QString newest = found->kept->newestPerKey.arg(QStringLiteral("looked"));
     // The rows found whose newest rows of the view are the newest: each of the first `first` rows of the view belongs
     // to one of them, whose newest row is at least as new.
-    const Piece matched = keptRowsFound(*found, lookups, newest);
-    const Piece heads = compose(
-        QStringLiteral("SELECT f.k AS id FROM ({0}) f WHERE f.n > 0 ORDER BY f.n DESC") + limitClause(first, 0),
-        { &matched }, ValueType::Null);
-    std::vector<Piece> conditions { compose(
-        QStringLiteral("{0} = found.id"), { &lookups.front().holder }, ValueType::Boolean) };
+    Piece heads = keptRowsFound(*found, lookups, newest, true);
+    heads.sql += QStringLiteral(" ORDER BY n DESC") + limitClause(first, 0);
+    // The view's rows of each row found, by the view's column that names it.
+    Piece named;
+    named.sql = QStringLiteral("%1.%2 = found.k").arg(identifier(view.qualifier), identifier(found->kept->column));
+    named.type = ValueType::Boolean;
+    std::vector<Piece> conditions { named };
     for (const Node *term : search.rest) {
         const Piece condition = predicate(*term, rules);
         conditions.push_back(compose(QStringLiteral("({0})"), { &condition }, ValueType::Boolean));

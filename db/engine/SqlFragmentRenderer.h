@@ -500,8 +500,9 @@ private:
     std::optional<QString> keptKeyColumn(const RelationInfo &relation, const RelationInfo::KeptCount &kept,
         const RelationInfo &keyTable, const KeyedLookup &lookup) const;
     // The rows "looked" of such a table that the lookups of its likes find, each once: a select of their key "k" and
-    // `value` "n", an expression of the row.
-    Piece keptRowsFound(const KeptKeyword &keyword, const std::vector<KeyedLookup> &lookups, const QString &value);
+    // `value` "n", an expression of the row; `positive`: of the rows whose value is above 0 alone.
+    Piece keptRowsFound(const KeptKeyword &keyword, const std::vector<KeyedLookup> &lookups, const QString &value,
+        bool positive = false);
     std::optional<KeptKeyword> keptKeyword(
         const KeywordSearch &search, const Scope::Entry &view, const ExpressionRules &rules, bool newest);
     // The keys (as "id") of the first `first` rows of the view in the key's descending order that such a keyword

@@ -85,6 +85,10 @@ QStringList openOrderLineTriggers(SqlDialect dialect);
 // them.
 #define VELTRA_LINES_NOT_ARRIVED(lines, order)                                                                         \
     "(SELECT count(*) FROM " lines " d WHERE d.orderid = " order " AND d.useflag = 0 AND d.notqty > 0)"
+// The key of the newest of them (0: none), which each purchase order keeps too (pp_order.newestnotarrivedline).
+#define VELTRA_NEWEST_LINE_NOT_ARRIVED(lines, order)                                                                   \
+    "(SELECT COALESCE(max(d.orderdetailid), 0) FROM " lines " d WHERE d.orderid = " order                              \
+    " AND d.useflag = 0 AND d.notqty > 0)"
 
 // What each head keeps of some of its lines in columns of its own: of each column, a select over the lines of the
 // head whose key "%1" stands for (a count of them, say). Written again for the heads of the lines written (of their
@@ -102,7 +106,7 @@ struct KeptHeadLines
 QStringList keptHeadLinesTriggers(const KeptHeadLines &kept, SqlDialect dialect);
 
 // The triggers that keep each purchase or sales order's count of them (pp_order.notarrivedlines,
-// ss_order.notarrivedlines) as its lines are written (PurchaseViews.cpp).
+// ss_order.notarrivedlines), and each purchase order's newest of them, as its lines are written (PurchaseViews.cpp).
 QStringList purchaseLinesNotArrivedTriggers(SqlDialect dialect);
 QStringList salesLinesNotArrivedTriggers(SqlDialect dialect);
 

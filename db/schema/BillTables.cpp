@@ -259,8 +259,15 @@ std::vector<Table> billTables()
                                      .constraint = "NOT NULL DEFAULT 0",
                                      .filledWith = VELTRA_LINES_NOT_ARRIVED("pp_orderdetail", "pp_order.orderid"),
                                      .filledWhere = "orderid IN (SELECT d.orderid FROM pp_orderdetail d WHERE "
+                                                    "d.useflag = 0 AND d.notqty > 0)" },
+                                 // The newest of them, which the order line picker's first page starts from.
+                                 { .name = "newestnotarrivedline",
+                                     .kind = Integer,
+                                     .constraint = "NOT NULL DEFAULT 0",
+                                     .filledWith = VELTRA_NEWEST_LINE_NOT_ARRIVED("pp_orderdetail", "pp_order.orderid"),
+                                     .filledWhere = "orderid IN (SELECT d.orderid FROM pp_orderdetail d WHERE "
                                                     "d.useflag = 0 AND d.notqty > 0)" } }),
-                { "providerid", "salesmanid" }, { u"notarrivedlines"_s }),
+                { "providerid", "salesmanid" }, { u"notarrivedlines"_s, u"newestnotarrivedline"_s }),
             { openOrdersByDate, openOrdersNotArrivedByDate }),
         // The due-order reminders read the few lines not yet arrived. On PostgreSQL the bill line pickers read a goods
         // item's newest lines (here and on the other lines they pick from) from an index of the goods and the line;

@@ -267,8 +267,10 @@ const LineCounts openOrderLineCounts { "pp_orderdetail", "orderdetailid", "order
     { { "purchaseorder_open", "h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0 AND a.notqty > 0" } } };
 
 // The open lines of order `order` (an alias of pp_order) that the view shows, as the order keeps their count.
-#define VELTRA_OPEN_PURCHASE_ORDER_LINES(order)                                                                        \
-    "CASE WHEN " order ".billstate = 1 AND " order ".endflag = 0 THEN " order ".notarrivedlines ELSE 0 END"
+// What an open (audited, not ended) order holds of the picker's lines: its count of them or its newest (`kept`).
+#define VELTRA_OPEN_PURCHASE_ORDER(order, kept)                                                                        \
+    "CASE WHEN " order ".billstate = 1 AND " order ".endflag = 0 THEN " order "." kept " ELSE 0 END"
+#define VELTRA_OPEN_PURCHASE_ORDER_LINES(order) VELTRA_OPEN_PURCHASE_ORDER(order, "notarrivedlines")
 
 View openPurchaseOrderLinesView()
 {
@@ -289,7 +291,8 @@ View openPurchaseOrderLinesView()
                 .count = "SELECT COALESCE(sum(" VELTRA_OPEN_PURCHASE_ORDER_LINES("k") "), 0) FROM pp_order k "
                                                                                       "WHERE k.orderid = ?",
                 .keyTable = "pp_order",
-                .perKey = VELTRA_OPEN_PURCHASE_ORDER_LINES("%1") } } };
+                .perKey = VELTRA_OPEN_PURCHASE_ORDER_LINES("%1"),
+                .newestPerKey = VELTRA_OPEN_PURCHASE_ORDER("%1", "newestnotarrivedline") } } };
 }
 
 // A picker's lines of audited bills; on SQLite the state is tested on the head read by its key, as in
@@ -335,21 +338,26 @@ View quotedPurchaseLinesView()
 #undef VELTRA_PURCHASE_HEAD_JOINS
 #undef VELTRA_PURCHASE_QUOTED_CODE
 #undef VELTRA_OPEN_PURCHASE_ORDER_LINES
+#undef VELTRA_OPEN_PURCHASE_ORDER
 } // namespace
 
 // The lines written count the lines not yet arrived of their orders again (of the orders they were on and of those
 // they are on), and so does an order written over lines it left (deleted alone and made again); an order is written
 // only where its count changed.
-#define VELTRA_LINES_NOT_ARRIVED_KEPT(orders, details)                                                                 \
+#define VELTRA_LINES_NOT_ARRIVED_KEPT(orders, details, ...)                                                            \
     KeptHeadLines                                                                                                      \
     {                                                                                                                  \
-        .heads = orders, .key = "orderid", .lines = details, .lineColumns = "orderid, notqty, useflag",                \
-        .columns = { { "notarrivedlines", VELTRA_LINES_NOT_ARRIVED(details, "%1") } }, .purpose = "notarrived"         \
+        .heads = orders, .key = "orderid", .lines = details, .lineColumns = "orderid, orderdetailid, notqty, useflag", \
+        .columns = { { "notarrivedlines", VELTRA_LINES_NOT_ARRIVED(details, "%1") } __VA_OPT__(, ) __VA_ARGS__ },      \
+        .purpose = "notarrived"                                                                                        \
     }
 
 QStringList purchaseLinesNotArrivedTriggers(SqlDialect dialect)
 {
-    return keptHeadLinesTriggers(VELTRA_LINES_NOT_ARRIVED_KEPT("pp_order", "pp_orderdetail"), dialect);
+    return keptHeadLinesTriggers(
+        VELTRA_LINES_NOT_ARRIVED_KEPT("pp_order", "pp_orderdetail",
+            { "newestnotarrivedline", VELTRA_NEWEST_LINE_NOT_ARRIVED("pp_orderdetail", "%1") }),
+        dialect);
 }
 
 QStringList salesLinesNotArrivedTriggers(SqlDialect dialect)

@@ -111,6 +111,8 @@ QStringList keptHeadCountsDiffer(Database &db)
     static const QList<KeptByHead> kept {
         { u"pp_order"_s, u"orderid"_s, u"notarrivedlines"_s, u"pp_orderdetail"_s, u"count(*)"_s,
             u"d.useflag = 0 AND d.notqty > 0"_s },
+        { u"pp_order"_s, u"orderid"_s, u"newestnotarrivedline"_s, u"pp_orderdetail"_s,
+            u"COALESCE(max(d.orderdetailid), 0)"_s, u"d.useflag = 0 AND d.notqty > 0"_s },
         { u"ss_order"_s, u"orderid"_s, u"notarrivedlines"_s, u"ss_orderdetail"_s, u"count(*)"_s,
             u"d.useflag = 0 AND d.notqty > 0"_s },
         { u"st_inout"_s, u"inoutid"_s, u"linecount"_s, u"st_inoutdetail"_s, u"count(*)"_s, u"1 = 1"_s },

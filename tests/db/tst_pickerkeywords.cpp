@@ -490,6 +490,14 @@ void PickerKeywordTest::purchaseOrdersCountTheirLinesNotArrived()
         { 2 * unit, unit, unit, unit, unit, 2 * unit, 2 * unit, unit, unit, unit, unit, unit, unit, unit, unit, unit,
             unit });
     compareKeptCount(u"v_pp_order_select1"_s, purchaseOrderLineFields, u"notarrivedlines"_s);
+    // Where the count is kept, the first page, newest first, starts from the orders' newest lines not yet arrived.
+    QFETCH(QString, keyword);
+    QFETCH(QString, filter);
+    QFETCH(bool, kept);
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    const RenderedSql page = translator.select(u"v_pp_order_select1 a"_s, u"a.orderdetailid"_s,
+        filter + keywordCondition(purchaseOrderLineFields, keyword, false), u"orderdetailid desc"_s, 30, 0);
+    QCOMPARE(page.text.contains(u"newestnotarrivedline"_s), kept);
 }
 
 // The row's keyword counted in `view` (searched in `fields`) from what the orders keep (`mark` in the statement) or
