@@ -176,9 +176,10 @@ void refillKeptColumns(Database &set, const QString &table, const QStringList &c
         [&](const SchemaDeclaration::Table &each) { return table == QLatin1String(each.name); });
     if (declared == schema.tables.end())
         qFatal("no table %s", qPrintable(table));
-    // PostgreSQL reads each row's kept value by the indexes once it knows how many rows there are.
+    // PostgreSQL reads each row's kept value by the indexes once it knows how many rows there are, of the table and
+    // of those its values are counted from.
     if (set.dialect() == SqlDialect::PostgreSQL)
-        set.exec(u"ANALYZE "_s + table);
+        set.exec(u"ANALYZE"_s);
     const QString differs = set.dialect() == SqlDialect::PostgreSQL ? u"IS DISTINCT FROM"_s : u"IS NOT"_s;
     QStringList sets;
     QStringList tests;

@@ -3655,14 +3655,17 @@ std::optional<Renderer::KeptKeyword> Renderer::keptKeyword(
     const RelationInfo *keyTable = m_catalog.relation(kept->keyTable);
     if (!keyTable)
         return std::nullopt;
-    // The likes whose keys name rows of the table that keeps the count, read from it; the others.
+    // The likes whose keys name rows of the table that keeps the count, read from it; the others. SQLite reads the
+    // newest rows only of those found by their own key: the lookup of the rows another column names nests deeper
+    // than its parser takes under a first page's selects.
     KeptKeyword found { &*kept, keyTable, { {}, search.rest }, { {}, search.rest }, &relation };
     for (const Node *like : search.likes) {
         std::vector<Piece> plain;
         const std::vector<KeyedLookup> lookup = keyedLookups({ { like }, {} }, rules, plain);
         const std::optional<QString> column
             = lookup.size() == 1 ? keptKeyColumn(relation, *kept, *keyTable, lookup.front()) : std::nullopt;
-        (column ? found.held : found.others).likes.push_back(like);
+        const bool held = column && (!newest || column->isEmpty() || m_dialect != SqlDialect::SQLite);
+        (held ? found.held : found.others).likes.push_back(like);
     }
     if (found.held.likes.empty())
         return std::nullopt;
