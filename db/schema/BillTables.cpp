@@ -196,6 +196,17 @@ Table keptOpenOrderLines(const char *name, const KeptTotals &totals)
     return table;
 }
 
+// A column of a head that triggers keep from its lines: 0 for a head without them, filled once on an older set for
+// the heads `filledWhere` names.
+Column keptFromLines(const char *name, const char *filledWith, const char *filledWhere)
+{
+    return { .name = name,
+        .kind = Kind::Integer,
+        .constraint = "NOT NULL DEFAULT 0",
+        .filledWith = filledWith,
+        .filledWhere = filledWhere };
+}
+
 // Of a bill's head and lines, what the line pickers look a keyword for in.
 // `kept`: columns the database keeps, which no save writes.
 Table searchedHead(Table table, std::initializer_list<const char *> keys, const QStringList &kept = {})
@@ -250,23 +261,19 @@ std::vector<Table> billTables()
     return {
         // Purchasing.
         withIndexes(
-            searchedHead(billHead("pp_order", "orderid",
-                             { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt, { "endflag", Flag },
-                                 // Its lines in use not yet all arrived, kept by the database
-                                 // (purchaseLinesNotArrivedTriggers).
-                                 { .name = "notarrivedlines",
-                                     .kind = Integer,
-                                     .constraint = "NOT NULL DEFAULT 0",
-                                     .filledWith = VELTRA_LINES_NOT_ARRIVED("pp_orderdetail", "pp_order.orderid"),
-                                     .filledWhere = "orderid IN (SELECT d.orderid FROM pp_orderdetail d WHERE "
-                                                    "d.useflag = 0 AND d.notqty > 0)" },
-                                 // The newest of them, which the order line picker's first page starts from.
-                                 { .name = "newestnotarrivedline",
-                                     .kind = Integer,
-                                     .constraint = "NOT NULL DEFAULT 0",
-                                     .filledWith = VELTRA_NEWEST_LINE_NOT_ARRIVED("pp_orderdetail", "pp_order.orderid"),
-                                     .filledWhere = "orderid IN (SELECT d.orderid FROM pp_orderdetail d WHERE "
-                                                    "d.useflag = 0 AND d.notqty > 0)" } }),
+            searchedHead(
+                billHead("pp_order", "orderid",
+                    { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt, { "endflag", Flag },
+                        // Its lines in use not yet all arrived, kept by the database
+                        // (purchaseLinesNotArrivedTriggers).
+                        keptFromLines("notarrivedlines", VELTRA_LINES_NOT_ARRIVED("pp_orderdetail", "pp_order.orderid"),
+                            "orderid IN (SELECT d.orderid FROM pp_orderdetail d WHERE "
+                            "d.useflag = 0 AND d.notqty > 0)"),
+                        // The newest of them, which the order line picker's first page starts from.
+                        keptFromLines("newestnotarrivedline",
+                            VELTRA_NEWEST_LINE_NOT_ARRIVED("pp_orderdetail", "pp_order.orderid"),
+                            "orderid IN (SELECT d.orderid FROM pp_orderdetail d WHERE "
+                            "d.useflag = 0 AND d.notqty > 0)") }),
                 { "providerid", "salesmanid" }, { u"notarrivedlines"_s, u"newestnotarrivedline"_s }),
             { openOrdersByDate, openOrdersNotArrivedByDate }),
         // The due-order reminders read the few lines not yet arrived. On PostgreSQL the bill line pickers read a goods
@@ -294,25 +301,23 @@ std::vector<Table> billTables()
         // An order keeps its own contact, like a sale, and the whole-bill discount and price set it was priced with
         // (a discount left out is none: 1).
         withIndexes(
-            searchedHead(billHead("ss_order", "orderid",
-                             { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
-                                 { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty,
-                                 totalAmt, { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
-                                 { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text },
-                                 // Its lines in use that a sale and a purchase order may still take over, kept by the
-                                 // database (openOrderLineTriggers).
-                                 { "saleopenlines", Integer, "NOT NULL DEFAULT 0", Stored, 0,
-                                     VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "referqty") },
-                                 { "purchaseopenlines", Integer, "NOT NULL DEFAULT 0", Stored, 0,
-                                     VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "purchaseqty") },
-                                 // Its lines in use not yet all arrived, kept by the database
-                                 // (salesLinesNotArrivedTriggers).
-                                 { .name = "notarrivedlines",
-                                     .kind = Integer,
-                                     .constraint = "NOT NULL DEFAULT 0",
-                                     .filledWith = VELTRA_LINES_NOT_ARRIVED("ss_orderdetail", "ss_order.orderid"),
-                                     .filledWhere = "orderid IN (SELECT d.orderid FROM ss_orderdetail d WHERE "
-                                                    "d.useflag = 0 AND d.notqty > 0)" } }),
+            searchedHead(
+                billHead("ss_order", "orderid",
+                    { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
+                        { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty, totalAmt,
+                        { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
+                        { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text },
+                        // Its lines in use that a sale and a purchase order may still take over, kept by the
+                        // database (openOrderLineTriggers).
+                        { "saleopenlines", Integer, "NOT NULL DEFAULT 0", Stored, 0,
+                            VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "referqty") },
+                        { "purchaseopenlines", Integer, "NOT NULL DEFAULT 0", Stored, 0,
+                            VELTRA_OPEN_ORDER_LINES("ss_order.orderid", "purchaseqty") },
+                        // Its lines in use not yet all arrived, kept by the database
+                        // (salesLinesNotArrivedTriggers).
+                        keptFromLines("notarrivedlines", VELTRA_LINES_NOT_ARRIVED("ss_orderdetail", "ss_order.orderid"),
+                            "orderid IN (SELECT d.orderid FROM ss_orderdetail d WHERE "
+                            "d.useflag = 0 AND d.notqty > 0)") }),
                 { "customerid", "salesmanid" }, { u"saleopenlines"_s, u"purchaseopenlines"_s, u"notarrivedlines"_s }),
             { openOrdersByDate, openOrdersNotArrivedByDate }),
         searchedLines(withIndexes(goodsLines("ss_orderdetail", "orderdetailid", "orderid",
@@ -390,16 +395,10 @@ std::vector<Table> billTables()
                                          { "referbillid", Integer, "NOT NULL DEFAULT 0" }, { "referbillcode", Text },
                                          totalQty, totalAmt,
                                          // Its lines and its newest line, kept by the database (inoutLineTriggers).
-                                         { .name = "linecount",
-                                             .kind = Integer,
-                                             .constraint = "NOT NULL DEFAULT 0",
-                                             .filledWith = VELTRA_INOUT_LINES("st_inout.inoutid"),
-                                             .filledWhere = "inoutid IN (SELECT d.inoutid FROM st_inoutdetail d)" },
-                                         { .name = "newestline",
-                                             .kind = Integer,
-                                             .constraint = "NOT NULL DEFAULT 0",
-                                             .filledWith = VELTRA_NEWEST_INOUT_LINE("st_inout.inoutid"),
-                                             .filledWhere = "inoutid IN (SELECT d.inoutid FROM st_inoutdetail d)" } }),
+                                         keptFromLines("linecount", VELTRA_INOUT_LINES("st_inout.inoutid"),
+                                             "inoutid IN (SELECT d.inoutid FROM st_inoutdetail d)"),
+                                         keptFromLines("newestline", VELTRA_NEWEST_INOUT_LINE("st_inout.inoutid"),
+                                             "inoutid IN (SELECT d.inoutid FROM st_inoutdetail d)") }),
                          { { "referbilltype, referbillid" } }),
             {}, { u"linecount"_s, u"newestline"_s }),
         searchedLines(
@@ -426,22 +425,17 @@ std::vector<Table> billTables()
             { goodsAndBill("adjustid") }),
         billHead("st_wastemanage", "wastemanageid", { { "providerid", Integer }, { "storeid", Integer }, totalAmt }),
         goodsLines("st_wastemanagedetail", "wastemanagedetailid", "wastemanageid", stockLine()),
-        searchedHead(billHead("st_shortstock", "shortstockid",
-                         { { "billtype", Integer, "NOT NULL DEFAULT 0" },
-                             // Its lines not yet all quoted and the newest of them, kept by the database
-                             // (shortageOpenLineTriggers).
-                             { .name = "openlines",
-                                 .kind = Integer,
-                                 .constraint = "NOT NULL DEFAULT 0",
-                                 .filledWith = VELTRA_OPEN_SHORTAGE_LINES("st_shortstock.shortstockid"),
-                                 .filledWhere = "shortstockid IN (SELECT d.shortstockid FROM st_shortstockdetail d "
-                                                "WHERE d.qty > d.referqty)" },
-                             { .name = "newestopenline",
-                                 .kind = Integer,
-                                 .constraint = "NOT NULL DEFAULT 0",
-                                 .filledWith = VELTRA_NEWEST_OPEN_SHORTAGE_LINE("st_shortstock.shortstockid"),
-                                 .filledWhere = "shortstockid IN (SELECT d.shortstockid FROM st_shortstockdetail d "
-                                                "WHERE d.qty > d.referqty)" } }),
+        searchedHead(
+            billHead("st_shortstock", "shortstockid",
+                { { "billtype", Integer, "NOT NULL DEFAULT 0" },
+                    // Its lines not yet all quoted and the newest of them, kept by the database
+                    // (shortageOpenLineTriggers).
+                    keptFromLines("openlines", VELTRA_OPEN_SHORTAGE_LINES("st_shortstock.shortstockid"),
+                        "shortstockid IN (SELECT d.shortstockid FROM st_shortstockdetail d "
+                        "WHERE d.qty > d.referqty)"),
+                    keptFromLines("newestopenline", VELTRA_NEWEST_OPEN_SHORTAGE_LINE("st_shortstock.shortstockid"),
+                        "shortstockid IN (SELECT d.shortstockid FROM st_shortstockdetail d "
+                        "WHERE d.qty > d.referqty)") }),
             { "salesmanid" }, { u"openlines"_s, u"newestopenline"_s }),
         keptBy(withIndexes(billLines("st_shortstockdetail", "shortstockdetailid", "shortstockid",
                                { { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
